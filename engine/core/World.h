@@ -1,0 +1,204 @@
+#pragma once
+// The running game: open scenes, the frame loop, timed sequences, deferred work.
+//
+// One frame, in order:
+//   1. input (systems)
+//   2. as many fixed steps of 0.02 s as game time asks: fixedUpdate, then systems (physics, triggers)
+//   3. pending starts, then update, then lateUpdate
+//   4. timed sequences that are ready, in the order they began waiting
+//   5. deferred work: destroys, scene loads and unloads
+//   6. rendering (systems)
+//   7. end-of-frame waits (a screen capture reads the rendered frame here)
+//
+// Every component callback runs inside a guard that logs an error and carries on, so one faulty
+// component or a followed empty handle never stops the app.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SequenceScheduler.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+enum class LoadMode { Single, Additive };
+
+// Where scenes come from (scene files, or a test's builder).
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    virtual bool has(const std::string& name) const = 0;
+    // Puts the named scene's root objects into `scene`. On false nothing of it opens.
+    virtual bool build(const std::string& name, Scene& scene, std::string& error) = 0;
+    // The scene the app opens first.
+    virtual std::string firstScene() const = 0;
+};
+
+// A background scene load. With activation held, progress stops at 0.9 until released.
+class SceneLoad : public AsyncOperation {
+public:
+    bool isDone() const override { return done_; }
+    float progress() const override { return progress_; }
+    bool allowSceneActivation() const { return allowActivation_; }
+    void setAllowSceneActivation(bool allow) { allowActivation_ = allow; }
+    const std::string& sceneName() const { return name_; }
+    bool failed() const { return failed_; }
+
+private:
+    friend class World;
+    std::string name_;
+    LoadMode mode_ = LoadMode::Single;
+    bool allowActivation_ = true;
+    bool done_ = false;
+    bool failed_ = false;
+    float progress_ = 0;
+    std::uint64_t builtInFrame_ = 0;
+    std::unique_ptr<Scene> built_;
+};
+
+// Engine services that take part in the frame (input, physics, rendering, web pumping).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void input(World&) {}
+    virtual void fixedStep(World&) {}
+    virtual void render(World&) {}
+    virtual void endOfFrame(World&) {}
+};
+
+class World {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // The world components speak to; the most recently created one that is still alive.
+    static World& current();
+    static bool exists();
+
+    void frame(double realDeltaSeconds);
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    SequenceScheduler& sequences() { return sequences_; }
+    void addSystem(std::shared_ptr<WorldSystem> system);
+    void removeSystem(const WorldSystem* system);
+
+    // Scenes.
+    void setSceneSource(std::shared_ptr<SceneSource> source) { source_ = std::move(source); }
+    SceneSource* sceneSource() const { return source_.get(); }
+    // Takes effect in the deferred work of this frame.
+    void loadScene(const std::string& name, LoadMode mode = LoadMode::Single);
+    std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name, LoadMode mode = LoadMode::Single);
+    void unloadScene(const std::string& name);
+    Scene* activeScene() const { return activeScene_; }
+    std::string activeSceneName() const { return activeScene_ ? activeScene_->name() : std::string(); }
+    Scene* sceneByName(std::string_view name) const;
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    // Builds and opens a scene now (first scene at start-up; tests). False if it failed.
+    bool openSceneNow(const std::string& name, LoadMode mode = LoadMode::Single);
+
+    // Objects.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Deep copy with the components' fields; references inside the copy point into the copy.
+    // Without a parent the copy is a root of the active scene at the original's world placement.
+    SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr, bool keepWorld = false);
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    // The first active object of the open scenes with this name (or "a/b" path from a root).
+    SceneObject* find(std::string_view nameOrPath) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    template <typename T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        forEachObject(includeInactive, [&](SceneObject& o) {
+            if (!found) found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <typename T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        forEachObject(includeInactive, [&](SceneObject& o) {
+            for (auto* t : o.getComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // Visits objects of the open scenes parent first; the visitor returns false to stop.
+    void forEachObject(bool includeInactive, const std::function<bool(SceneObject&)>& visit) const;
+
+    // Runs a callback of a component with the error guard.
+    static void guarded(const Component& component, const char* what, const std::function<void()>& call);
+
+    // Called by scene objects and components.
+    void refreshActivation(SceneObject& object);
+    void componentEnabledChanged(Component& component);
+    void componentAdded(Component& component);
+
+private:
+    void runFixedSteps();
+    void runUpdates();
+    void runDeferred();
+    void destroyNow(SceneObject& object);
+    void destroyComponentNow(Component& component);
+    void closeScene(Scene& scene);
+    void makeLive(std::unique_ptr<Scene> scene, LoadMode mode);
+    std::unique_ptr<Scene> buildScene(const std::string& name, std::string& error);
+    void collectEnabled(std::vector<Component*>& out) const;
+
+    TimeState time_;
+    SequenceScheduler sequences_;
+    std::vector<std::shared_ptr<WorldSystem>> systems_;
+    std::shared_ptr<SceneSource> source_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    std::vector<std::weak_ptr<Component>> pendingStarts_;
+    std::vector<std::shared_ptr<SceneObject>> destroyObjects_;
+    std::vector<std::shared_ptr<Component>> destroyComponents_;
+    struct PendingLoad {
+        std::string name;
+        LoadMode mode;
+        std::shared_ptr<SceneLoad> async;
+    };
+    std::deque<PendingLoad> loads_;
+    std::vector<std::string> unloads_;
+    double fixedAccumulator_ = 0;
+    World* previous_ = nullptr;
+};
+
+// Short forms for the system's components, which speak to the current world.
+class Scenes {
+public:
+    static void load(const std::string& name, LoadMode mode = LoadMode::Single) {
+        World::current().loadScene(name, mode);
+    }
+    static std::shared_ptr<SceneLoad> loadAsync(const std::string& name, LoadMode mode = LoadMode::Single) {
+        return World::current().loadSceneAsync(name, mode);
+    }
+    static void unload(const std::string& name) { World::current().unloadScene(name); }
+    static std::string activeName() { return World::current().activeSceneName(); }
+};
+
+inline SceneObject* find(std::string_view nameOrPath) { return World::current().find(nameOrPath); }
+inline SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr, bool keepWorld = false) {
+    return World::current().instantiate(original, parent, keepWorld);
+}
+inline void destroy(SceneObject& object) { World::current().destroy(object); }
+inline void destroy(Component& component) { World::current().destroy(component); }
+template <typename T>
+T* findObjectOfType(bool includeInactive = false) {
+    return World::current().findObjectOfType<T>(includeInactive);
+}
+
+} // namespace engine

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "tests/support/CoreFixtures.h"
+
+using engine::World;
+using testsupport::Recorder;
+
+namespace {
+
+struct Fixture {
+    std::vector<std::string> journal;  // outlives the world
+    World world;
+    std::shared_ptr<testsupport::LambdaSceneSource> source = std::make_shared<testsupport::LambdaSceneSource>();
+
+    Fixture() {
+        engine::Log::setSink(nullptr);
+        for (std::string name : {"Menu", "Game", "Overlay"})
+            source->add(name, [this, name](engine::Scene& scene, std::string&) {
+                auto root = engine::SceneObject::create(name + "Root");
+                root->addComponent<Recorder>(&journal, name);
+                scene.addRoot(root);
+                return true;
+            });
+        source->add("Broken", [](engine::Scene& scene, std::string& error) {
+            scene.addRoot(engine::SceneObject::create("Half"));
+            error = "bad field";
+            return false;
+        });
+        world.setSceneSource(source);
+    }
+    ~Fixture() { engine::Log::restoreDefaultSink(); }
+};
+
+} // namespace
+
+TEST(SceneLoad, LoadAtOnceTakesEffectAtTheEndOfTheFrameAndReplaces) {
+    Fixture f;
+    ASSERT_TRUE(f.world.openSceneNow("Menu"));
+    EXPECT_EQ(f.world.activeSceneName(), "Menu");
+    f.world.loadScene("Game");
+    EXPECT_EQ(f.world.activeSceneName(), "Menu");
+    f.world.frame(0.01);
+    EXPECT_EQ(f.world.activeSceneName(), "Game");
+    EXPECT_EQ(f.world.find("MenuRoot"), nullptr);
+    EXPECT_NE(f.world.find("GameRoot"), nullptr);
+    EXPECT_NE(std::find(f.journal.begin(), f.journal.end(), "Menu.destroy"), f.journal.end());
+}
+
+TEST(SceneLoad, HeldBackgroundLoadStopsAtNineTenthsUntilReleased) {
+    Fixture f;
+    f.world.openSceneNow("Menu");
+    auto op = f.world.loadSceneAsync("Game");
+    op->setAllowSceneActivation(false);
+    EXPECT_EQ(op->progress(), 0.0f);
+    testsupport::runFrames(f.world, 10);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(f.world.activeSceneName(), "Menu");
+    EXPECT_EQ(f.world.find("GameRoot"), nullptr);  // built but not open
+    op->setAllowSceneActivation(true);
+    f.world.frame(0.01);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(f.world.activeSceneName(), "Game");
+}
+
+TEST(SceneLoad, AdditiveLoadAndUnloadByName) {
+    Fixture f;
+    f.world.openSceneNow("Menu");
+    f.world.loadScene("Overlay", engine::LoadMode::Additive);
+    f.world.frame(0.01);
+    EXPECT_EQ(f.world.activeSceneName(), "Menu");
+    EXPECT_NE(f.world.find("OverlayRoot"), nullptr);
+    EXPECT_NE(f.world.find("MenuRoot"), nullptr);
+    f.world.unloadScene("Overlay");
+    f.world.frame(0.01);
+    EXPECT_EQ(f.world.find("OverlayRoot"), nullptr);
+    EXPECT_NE(f.world.find("MenuRoot"), nullptr);
+}
+
+TEST(SceneLoad, AFailedBuildOpensNothingAndKeepsTheOpenScene) {
+    Fixture f;
+    f.world.openSceneNow("Menu");
+    f.world.loadScene("Broken");
+    f.world.loadScene("Missing");
+    f.world.frame(0.01);
+    EXPECT_EQ(f.world.activeSceneName(), "Menu");
+    EXPECT_EQ(f.world.find("Half"), nullptr);
+    EXPECT_TRUE(engine::Log::contains("scene \"Broken\" not opened: bad field"));
+    EXPECT_TRUE(engine::Log::contains("no scene named \"Missing\""));
+    auto op = f.world.loadSceneAsync("Broken");
+    f.world.frame(0.01);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+}
+
+namespace {
+int g_survivor = 0;  // a static member survives scene changes
+class Bumps : public engine::Component {
+public:
+    void start() override { ++g_survivor; }
+};
+} // namespace
+
+TEST(SceneLoad, StaticStateSurvivesAndSceneStartsAnew) {
+    Fixture f;
+    f.source->add("Counter", [](engine::Scene& scene, std::string&) {
+        auto root = engine::SceneObject::create("C");
+        root->addComponent<Bumps>();
+        scene.addRoot(root);
+        return true;
+    });
+    g_survivor = 0;
+    f.world.openSceneNow("Counter");
+    f.world.frame(0.01);
+    f.world.loadScene("Counter");
+    f.world.frame(0.01);
+    f.world.frame(0.01);
+    EXPECT_EQ(g_survivor, 2);
+}
