@@ -1,0 +1,25 @@
+#pragma once
+// Writing a file whole or not at all: the bytes go to a temporary file beside the target, are
+// flushed to the disk, and only then take the target's name. A crash or a failed write leaves
+// the earlier file (or no file) and no temporary behind.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace engine {
+
+enum class WriteMode {
+    ReplaceExisting, // the new file takes the place of any earlier one at once
+    KeepExisting,    // fails if the target exists (a saved picture never replaces an earlier one)
+};
+
+struct FileWriteResult {
+    std::string error; // empty on success
+    explicit operator bool() const { return error.empty(); }
+};
+
+FileWriteResult writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                    WriteMode mode = WriteMode::ReplaceExisting);
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// A sound loaded for playing: WAV or OGG, decoded once into the open audio device's format.
+// With no device at all, a WAV clip still knows its length (from its header) but cannot play.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioClip {
+public:
+    // Larger files are not read at all.
+    static constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
+
+    // nullptr (and a log line) when the data is no sound we can read. Load after AudioDevice::init().
+    // The file's stem is the clip's name.
+    static std::shared_ptr<AudioClip> fromFile(const std::filesystem::path& path);
+    static std::shared_ptr<AudioClip> fromBytes(std::span<const std::uint8_t> bytes, std::string name);
+
+    AudioClip(std::string name, std::shared_ptr<Mix_Chunk> chunk, double lengthSeconds, std::uint64_t deviceSession);
+
+    const std::string& name() const { return name_; }
+    // Exact length of the decoded sound, in seconds.
+    double lengthSeconds() const { return lengthSeconds_; }
+    // False when it was loaded without a device, or for an earlier opening of the device.
+    bool playable() const;
+
+private:
+    friend class AudioDevice;
+
+    std::string name_;
+    std::shared_ptr<Mix_Chunk> chunk_;
+    double lengthSeconds_ = 0.0;
+    std::uint64_t deviceSession_ = 0;
+};
+
+} // namespace engine

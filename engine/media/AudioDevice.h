@@ -1,0 +1,106 @@
+#pragma once
+// The process-wide sound output over SDL2_mixer, and the playback primitives audio sources use.
+//
+// Choosing the driver: SDL_AUDIODRIVER, when set, is tried first; otherwise a headless run
+// (MEADOW_HEADLESS=1) goes straight to SDL's silent "dummy" driver and a normal run tries the
+// real device. When that fails the dummy driver is used, so clips still load and mix (silently);
+// one log line says which it is. Nothing here fails for want of a sound card.
+//
+// Main thread only. Every call is safe on the dummy driver and on a closed device (then plays
+// nothing and reports nothing playing).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioClip;
+
+// The format mixed sound is kept in; clip lengths are measured in it.
+struct AudioFormat {
+    int frequency = 0;
+    int channels = 0;
+    int bytesPerSample = 0;
+    double bytesPerSecond() const { return double(frequency) * channels * bytesPerSample; }
+};
+
+// One started sound. It goes stale when its channel is given to another sound, after which
+// stopping it or asking about it concerns nothing.
+struct Voice {
+    int channel = -1;
+    std::uint64_t serial = 0;
+    bool valid() const { return channel >= 0; }
+};
+
+struct PlayOptions {
+    static constexpr int kAnyFreeChannel = -1;
+    int channel = kAnyFreeChannel; // a given channel stops what it was playing
+    int loops = 0;                 // extra repeats; -1 repeats until stopped
+    float volume = 1.0f;           // 0..1
+};
+
+class AudioDevice {
+public:
+    struct Options {
+        int frequency = 44100;
+        int channels = 2;
+        int chunkSize = 1024;  // sample frames per mix
+        int mixChannels = 16;  // grows on demand up to kMaxMixChannels
+    };
+    static constexpr int kMaxMixChannels = 64;
+
+    // The device, open or not. init() opens it (again after shutdown()); opening twice is harmless.
+    static AudioDevice& instance();
+    static AudioDevice& init(const Options& options);
+    static AudioDevice& init() { return init(Options{}); }
+    static void shutdown();
+
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+    ~AudioDevice();
+
+    bool isOpen() const { return open_; }
+    bool isSilent() const { return !open_ || driver_ == "dummy"; }
+    const std::string& driver() const { return driver_; }
+    const AudioFormat& format() const { return format_; }
+    int channelCount() const { return static_cast<int>(channels_.size()); }
+    // Changes on every opening; clips remember the one they were decoded for.
+    std::uint64_t session() const { return session_; }
+
+    // An invalid Voice when nothing could start (device closed, clip not playable, no free channel).
+    Voice play(const AudioClip& clip, const PlayOptions& options = {});
+    // Overlays the clip on a free channel; whatever else plays goes on.
+    Voice playOneShot(const AudioClip& clip, float volume = 1.0f);
+
+    void stop(Voice voice);
+    void stopChannel(int channel);
+    void stopAll();
+    bool isPlaying(Voice voice) const;
+    bool isChannelPlaying(int channel) const;
+    void setVolume(Voice voice, float volume);
+
+private:
+    AudioDevice() = default;
+    void open(const Options& options);
+    void close();
+    bool tryOpen(const Options& options, bool forceDummy, std::string& why);
+    int freeChannel();
+    bool current(Voice voice) const;
+
+    struct Channel {
+        std::uint64_t serial = 0;
+        std::shared_ptr<Mix_Chunk> chunk; // kept alive while the mixer may read it
+    };
+
+    bool open_ = false;
+    std::string driver_;
+    AudioFormat format_;
+    std::vector<Channel> channels_;
+    std::uint64_t session_ = 0;
+    std::uint64_t nextSerial_ = 1;
+};
+
+} // namespace engine

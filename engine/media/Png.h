@@ -1,0 +1,50 @@
+#pragma once
+// PNG in and out, over libspng. Whatever the colour type and bit depth, pictures come out as
+// RGBA8 with transparency applied. Damaged input gives an error value and one log line.
+#include "engine/media/AtomicFile.h"
+#include "engine/media/Image.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct PngDecodeResult {
+    std::optional<Image> image;
+    std::string error; // empty on success
+    explicit operator bool() const { return image.has_value(); }
+};
+
+struct PngEncodeResult {
+    std::vector<std::uint8_t> bytes;
+    std::string error; // empty on success
+    explicit operator bool() const { return error.empty(); }
+};
+
+// How hard the encoder works. Fast (run-length deflate after the row filters) is several times
+// quicker than zlib's default on photo-like captures and about as small there; Small gives the
+// smallest files for flat drawings at a high cost in time; None stores the rows uncompressed.
+enum class PngCompression { Fast, Small, None };
+
+class Png {
+public:
+    // Files larger than this are not read at all.
+    static constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
+
+    // `source` names the bytes in the error text (a path, "gallery upload" ...).
+    static PngDecodeResult decode(std::span<const std::uint8_t> bytes, std::string_view source = "PNG data");
+    static PngDecodeResult decodeFile(const std::filesystem::path& path);
+
+    static PngEncodeResult encode(const Image& image, PngCompression compression = PngCompression::Fast);
+    // Encodes, then writes the file whole or not at all.
+    static FileWriteResult writeFile(const Image& image, const std::filesystem::path& path,
+                                     WriteMode mode = WriteMode::ReplaceExisting,
+                                     PngCompression compression = PngCompression::Fast);
+};
+
+} // namespace engine

@@ -1,0 +1,270 @@
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioDevice.h"
+
+#include "MediaTestFiles.h"
+#include "engine/core/Log.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <tuple>
+
+namespace engine {
+namespace {
+
+// Sets an environment variable for one scope (nullptr unsets it) and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Every test runs on SDL's silent dummy driver, never on real sound hardware.
+class Audio : public ::testing::Test {
+protected:
+    void SetUp() override { AudioDevice::shutdown(); }
+    void TearDown() override { AudioDevice::shutdown(); }
+
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+};
+
+struct WavCase {
+    int frequency, channels, bits, frames;
+    double seconds;
+};
+const WavCase kWavCases[] = {
+    {22050, 1, 16, 11025, 0.5}, // resampled and made stereo by the device
+    {44100, 2, 16, 4410, 0.1},  // already the device format
+    {8000, 1, 8, 2000, 0.25},
+    {48000, 2, 16, 24000, 0.5},
+};
+
+std::shared_ptr<AudioClip> longClip() {
+    // Ten seconds: the dummy driver mixes in real time, so this plays on through any test.
+    return AudioClip::fromBytes(test::makeWav(44100, 2, 16, 441000), "long");
+}
+
+TEST_F(Audio, OpensTheDummyDriverAndSaysSoInOneLine) {
+    Log::clear();
+    AudioDevice& device = AudioDevice::init();
+    EXPECT_TRUE(device.isOpen());
+    EXPECT_TRUE(device.isSilent());
+    EXPECT_EQ(device.driver(), "dummy");
+    EXPECT_EQ(device.format().frequency, 44100);
+    EXPECT_EQ(device.format().channels, 2);
+    EXPECT_EQ(device.format().bytesPerSample, 2);
+    AudioDevice::init(); // already open: nothing more to say
+    ASSERT_EQ(Log::count(), 1u);
+    EXPECT_NE(Log::lines()[0].find("dummy"), std::string::npos) << Log::lines()[0];
+}
+
+TEST_F(Audio, FallsBackToTheDummyDriverInOneLine) {
+    struct Case {
+        const char* driver;
+        const char* headless;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"nosuchdriver", nullptr, "audio driver 'nosuchdriver' failed"},
+        {"nosuchdriver", "1", "audio driver 'nosuchdriver' failed"}, // an explicit driver is tried even headless
+        {nullptr, "1", "headless run"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+        ScopedEnv headless("MEADOW_HEADLESS", c.headless);
+        Log::clear();
+        AudioDevice& device = AudioDevice::init();
+        EXPECT_TRUE(device.isOpen()) << c.reason;
+        EXPECT_EQ(device.driver(), "dummy") << c.reason;
+        ASSERT_EQ(Log::count(), 1u) << c.reason;
+        const std::string line = Log::lines()[0];
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_NE(line.find("dummy driver"), std::string::npos) << line;
+        AudioDevice::shutdown();
+    }
+}
+
+TEST_F(Audio, WavClipsReportTheirLengthInTheDeviceFormat) {
+    AudioDevice::init();
+    test::ScratchFolder folder;
+    for (const WavCase& c : kWavCases) {
+        const std::string name = "tone" + std::to_string(c.frequency);
+        test::writeFile(folder / (name + ".wav"), test::makeWav(c.frequency, c.channels, c.bits, c.frames));
+        auto clip = AudioClip::fromFile(folder / (name + ".wav"));
+        ASSERT_TRUE(clip) << name;
+        EXPECT_EQ(clip->name(), name);
+        EXPECT_TRUE(clip->playable());
+        // Resampling may round the converted length by a few sample frames.
+        EXPECT_NEAR(clip->lengthSeconds(), c.seconds, 1e-4) << name;
+    }
+}
+
+TEST_F(Audio, WithNoDeviceAWavClipStillKnowsItsLengthButDoesNotPlay) {
+    AudioDevice& device = AudioDevice::instance();
+    ASSERT_FALSE(device.isOpen());
+    for (const WavCase& c : kWavCases) {
+        auto clip = AudioClip::fromBytes(test::makeWav(c.frequency, c.channels, c.bits, c.frames), "header");
+        ASSERT_TRUE(clip);
+        EXPECT_DOUBLE_EQ(clip->lengthSeconds(), c.seconds);
+        EXPECT_FALSE(clip->playable());
+        const Voice voice = device.play(*clip);
+        EXPECT_FALSE(voice.valid());
+        EXPECT_FALSE(device.isPlaying(voice));
+        device.stop(voice);
+        device.stopChannel(0);
+        device.stopAll();
+        device.setVolume(voice, 0.5f);
+    }
+}
+
+TEST_F(Audio, OggClipsReportTheirLength) {
+    const auto ogg = test::makeOgg(22050, 1, 11025);
+    {
+        Log::clear();
+        auto clip = AudioClip::fromBytes(ogg, "closed");
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->lengthSeconds(), 0.0) << "no device: no way to tell, and it says so";
+        EXPECT_TRUE(Log::contains("OGG clip 'closed'"));
+    }
+    AudioDevice::init();
+    for (auto [frequency, channels, frames] : std::vector<std::tuple<int, int, int>>{{22050, 1, 11025}, {44100, 2, 30870}}) {
+        auto clip = AudioClip::fromBytes(test::makeOgg(frequency, channels, frames), "ogg");
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->playable());
+        EXPECT_NEAR(clip->lengthSeconds(), double(frames) / frequency, 1e-4) << frequency;
+    }
+}
+
+TEST_F(Audio, UnreadableSoundDataGivesNoClipAndALogLine) {
+    std::mt19937 random(5);
+    std::vector<std::uint8_t> noise(4000);
+    for (auto& b : noise) b = static_cast<std::uint8_t>(random());
+    std::vector<std::uint8_t> cutHeader = test::makeWav(22050, 1, 16, 100);
+    cutHeader.resize(30);
+    std::vector<std::uint8_t> noChannels = test::makeWav(22050, 1, 16, 100);
+    noChannels[22] = 0; // fmt: channel count
+    std::vector<std::uint8_t> oggNoise = noise;
+    std::copy_n("OggS", 4, oggNoise.begin());
+
+    struct Case {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        bool withDevice;
+    };
+    const Case cases[] = {
+        {"empty", {}, true},           {"empty", {}, false},
+        {"noise", noise, true},        {"noise", noise, false},
+        {"cut header", cutHeader, true}, {"cut header", cutHeader, false},
+        {"no channels", noChannels, true}, {"no channels", noChannels, false},
+        {"ogg noise", oggNoise, true}, // without a device OGG is not decoded, so noise goes unseen
+    };
+    for (const Case& c : cases) {
+        c.withDevice ? (void)AudioDevice::init() : AudioDevice::shutdown();
+        Log::clear();
+        EXPECT_FALSE(AudioClip::fromBytes(c.bytes, c.label)) << c.label << (c.withDevice ? " (device)" : "");
+        EXPECT_TRUE(Log::contains(concat("cannot load clip '", c.label, "'"))) << c.label;
+    }
+}
+
+TEST_F(Audio, PlayAndStopOnTheDummyDevice) {
+    AudioDevice& device = AudioDevice::init();
+    auto clip = AudioClip::fromBytes(test::makeWav(22050, 1, 16, 11025), "short");
+    ASSERT_TRUE(clip);
+    PlayOptions looping;
+    looping.loops = -1;
+    looping.volume = 0.25f;
+    const Voice voice = device.play(*clip, looping);
+    ASSERT_TRUE(voice.valid());
+    EXPECT_TRUE(device.isPlaying(voice));
+    EXPECT_TRUE(device.isChannelPlaying(voice.channel));
+    EXPECT_EQ(Mix_Volume(voice.channel, -1), MIX_MAX_VOLUME / 4);
+    device.setVolume(voice, 2.0f);
+    EXPECT_EQ(Mix_Volume(voice.channel, -1), MIX_MAX_VOLUME);
+    device.stop(voice);
+    EXPECT_FALSE(device.isPlaying(voice));
+    EXPECT_FALSE(device.isChannelPlaying(voice.channel));
+}
+
+TEST_F(Audio, OneShotsOverlayWithoutStoppingOthers) {
+    AudioDevice& device = AudioDevice::init();
+    auto clip = longClip();
+    ASSERT_TRUE(clip);
+    const Voice first = device.play(*clip);
+    const Voice second = device.playOneShot(*clip, 0.5f);
+    ASSERT_TRUE(first.valid() && second.valid());
+    EXPECT_NE(first.channel, second.channel);
+    EXPECT_TRUE(device.isPlaying(first));
+    EXPECT_TRUE(device.isPlaying(second));
+    device.stop(second);
+    EXPECT_TRUE(device.isPlaying(first));
+}
+
+TEST_F(Audio, AVoiceGoesStaleWhenItsChannelIsReused) {
+    AudioDevice& device = AudioDevice::init();
+    auto clip = longClip();
+    PlayOptions onThree;
+    onThree.channel = 3;
+    const Voice old = device.play(*clip, onThree);
+    const Voice now = device.play(*clip, onThree);
+    ASSERT_EQ(old.channel, 3);
+    ASSERT_EQ(now.channel, 3);
+    EXPECT_FALSE(device.isPlaying(old));
+    device.stop(old);
+    device.setVolume(old, 0.0f);
+    EXPECT_TRUE(device.isPlaying(now));
+    EXPECT_EQ(Mix_Volume(3, -1), MIX_MAX_VOLUME);
+}
+
+TEST_F(Audio, ChannelsGrowUpToTheLimit) {
+    AudioDevice::Options options;
+    options.mixChannels = 4;
+    AudioDevice& device = AudioDevice::init(options);
+    ASSERT_EQ(device.channelCount(), 4);
+    auto clip = longClip();
+    std::vector<Voice> voices;
+    for (int i = 0; i < AudioDevice::kMaxMixChannels; ++i) voices.push_back(device.playOneShot(*clip));
+    for (const Voice& v : voices) EXPECT_TRUE(device.isPlaying(v));
+    EXPECT_EQ(device.channelCount(), AudioDevice::kMaxMixChannels);
+
+    Log::clear();
+    EXPECT_FALSE(device.playOneShot(*clip).valid());
+    EXPECT_TRUE(Log::contains("channels are busy"));
+    device.stopAll();
+    for (const Voice& v : voices) EXPECT_FALSE(device.isPlaying(v));
+    EXPECT_TRUE(device.playOneShot(*clip).valid());
+}
+
+TEST_F(Audio, ASoundPlaysOnAfterItsClipIsGone) {
+    AudioDevice& device = AudioDevice::init();
+    auto clip = longClip();
+    const Voice voice = device.play(*clip);
+    clip.reset(); // the channel keeps the samples until it is done with them
+    EXPECT_TRUE(device.isPlaying(voice));
+    device.stopAll();
+    EXPECT_FALSE(device.isPlaying(voice));
+}
+
+TEST_F(Audio, ClipsOfAnEarlierOpeningDoNotPlay) {
+    AudioDevice::init();
+    auto clip = longClip();
+    ASSERT_TRUE(clip->playable());
+    AudioDevice::shutdown();
+    AudioDevice& device = AudioDevice::init();
+    EXPECT_FALSE(clip->playable());
+    Log::clear();
+    EXPECT_FALSE(device.play(*clip).valid());
+    EXPECT_TRUE(Log::contains("clip 'long' was not loaded for the open device"));
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,241 @@
+#include "engine/media/Png.h"
+
+#include "MediaTestFiles.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <spng.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+
+namespace engine {
+namespace {
+
+Image noisy(int width, int height, unsigned seed) {
+    std::mt19937 random(seed);
+    Image image(width, height);
+    for (auto& byte : image.bytes()) byte = static_cast<std::uint8_t>(random());
+    return image;
+}
+
+std::vector<std::uint8_t> encoded(const Image& image) {
+    PngEncodeResult result = Png::encode(image);
+    EXPECT_TRUE(result) << result.error;
+    return result.bytes;
+}
+
+TEST(Png, RoundTripKeepsEveryPixelAndAlpha) {
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {3, 5}, {5, 3}, {17, 2}, {64, 31}}) {
+        const Image image = noisy(w, h, static_cast<unsigned>(w * 100 + h));
+        for (PngCompression compression : {PngCompression::Fast, PngCompression::Small, PngCompression::None}) {
+            PngEncodeResult bytes = Png::encode(image, compression);
+            ASSERT_TRUE(bytes) << bytes.error;
+            PngDecodeResult back = Png::decode(bytes.bytes);
+            ASSERT_TRUE(back) << back.error;
+            EXPECT_EQ(*back.image, image) << w << "x" << h << " compression " << int(compression);
+        }
+    }
+}
+
+TEST(Png, EncodeRefusesAnEmptyPicture) {
+    const PngEncodeResult result = Png::encode(Image());
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("empty"), std::string::npos) << result.error;
+}
+
+// A PNG of any colour type, written with libspng from raw samples (16-bit ones big-endian).
+struct RawPng {
+    std::uint32_t width, height;
+    std::uint8_t bitDepth, colourType;
+    std::vector<std::uint8_t> samples;
+    std::vector<spng_plte_entry> palette = {};
+    std::function<void(spng_trns&)> transparency = {};
+};
+
+std::vector<std::uint8_t> encodeRaw(const RawPng& raw) {
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr ihdr{raw.width, raw.height, raw.bitDepth, raw.colourType, 0, 0, 0};
+    EXPECT_EQ(spng_set_ihdr(ctx.get(), &ihdr), 0);
+    if (!raw.palette.empty()) {
+        spng_plte plte{};
+        plte.n_entries = static_cast<std::uint32_t>(raw.palette.size());
+        std::copy(raw.palette.begin(), raw.palette.end(), plte.entries);
+        EXPECT_EQ(spng_set_plte(ctx.get(), &plte), 0);
+    }
+    if (raw.transparency) {
+        spng_trns trns{};
+        raw.transparency(trns);
+        EXPECT_EQ(spng_set_trns(ctx.get(), &trns), 0);
+    }
+    const int err = spng_encode_image(ctx.get(), raw.samples.data(), raw.samples.size(), SPNG_FMT_RAW,
+                                      SPNG_ENCODE_FINALIZE);
+    EXPECT_EQ(err, 0) << spng_strerror(err);
+    size_t length = 0;
+    int error = 0;
+    auto* buffer = static_cast<std::uint8_t*>(spng_get_png_buffer(ctx.get(), &length, &error));
+    std::vector<std::uint8_t> out(buffer, buffer + length);
+    std::free(buffer);
+    return out;
+}
+
+TEST(Png, EveryColourTypeDecodesToRgba8) {
+    struct Case {
+        const char* label;
+        RawPng png;
+        std::vector<Rgba8> expected;
+    };
+    const std::vector<spng_plte_entry> rgbPalette = {{255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}};
+    const Case cases[] = {
+        {"gray 8", {2, 1, 8, SPNG_COLOR_TYPE_GRAYSCALE, {0x00, 0x80}}, {{0, 0, 0, 255}, {128, 128, 128, 255}}},
+        {"gray 16", {2, 1, 16, SPNG_COLOR_TYPE_GRAYSCALE, {0x12, 0x34, 0xff, 0x00}},
+         {{0x12, 0x12, 0x12, 255}, {0xff, 0xff, 0xff, 255}}},
+        {"gray 4", {2, 1, 4, SPNG_COLOR_TYPE_GRAYSCALE, {0xf1}}, {{255, 255, 255, 255}, {17, 17, 17, 255}}},
+        {"gray 1", {3, 1, 1, SPNG_COLOR_TYPE_GRAYSCALE, {0b10100000}},
+         {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}},
+        {"gray 8 with a transparent key",
+         {2, 1, 8, SPNG_COLOR_TYPE_GRAYSCALE, {0x80, 0x00}, {}, [](spng_trns& t) { t.gray = 0x80; }},
+         {{128, 128, 128, 0}, {0, 0, 0, 255}}},
+        {"gray and alpha 8", {1, 1, 8, SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, {200, 50}}, {{200, 200, 200, 50}}},
+        {"rgb 8", {1, 1, 8, SPNG_COLOR_TYPE_TRUECOLOR, {10, 20, 30}}, {{10, 20, 30, 255}}},
+        {"rgb 8 with a transparent key",
+         {2, 1, 8, SPNG_COLOR_TYPE_TRUECOLOR, {10, 20, 30, 10, 20, 31}, {},
+          [](spng_trns& t) { t.red = 10, t.green = 20, t.blue = 30; }},
+         {{10, 20, 30, 0}, {10, 20, 31, 255}}},
+        {"rgba 16", {1, 1, 16, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, {0xab, 0xcd, 0x01, 0x02, 0x80, 0x00, 0x7f, 0xff}},
+         {{0xab, 0x01, 0x80, 0x7f}}},
+        {"palette 8 with alpha entries",
+         {3, 1, 8, SPNG_COLOR_TYPE_INDEXED, {0, 1, 2}, rgbPalette,
+          [](spng_trns& t) { t.n_type3_entries = 2, t.type3_alpha[0] = 0, t.type3_alpha[1] = 128; }},
+         {{255, 0, 0, 0}, {0, 255, 0, 128}, {0, 0, 255, 255}}},
+        {"palette 2", {3, 1, 2, SPNG_COLOR_TYPE_INDEXED, {0b00'01'10'00}, rgbPalette},
+         {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}}},
+    };
+    for (const Case& c : cases) {
+        PngDecodeResult result = Png::decode(encodeRaw(c.png), c.label);
+        ASSERT_TRUE(result) << c.label << ": " << result.error;
+        ASSERT_EQ(result.image->width(), static_cast<int>(c.png.width)) << c.label;
+        ASSERT_EQ(result.image->height(), 1) << c.label;
+        for (std::size_t x = 0; x < c.expected.size(); ++x) {
+            const Rgba8 got = result.image->pixel(static_cast<int>(x), 0);
+            const Rgba8 want = c.expected[x];
+            EXPECT_EQ(got, want) << c.label << " pixel " << x << ": got " << int(got.r) << "," << int(got.g) << ","
+                                 << int(got.b) << "," << int(got.a);
+        }
+    }
+}
+
+// Chunk surgery on a valid file, keeping or breaking checksums on purpose.
+struct Chunk {
+    std::size_t at;     // offset of the length field
+    std::uint32_t size; // data bytes
+};
+
+std::uint32_t read32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+void write32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+}
+
+Chunk findChunk(const std::vector<std::uint8_t>& png, const char* type) {
+    for (std::size_t at = 8; at + 12 <= png.size(); at += 12 + read32(png, at)) {
+        if (std::memcmp(png.data() + at + 4, type, 4) == 0) return {at, read32(png, at)};
+    }
+    ADD_FAILURE() << "no " << type << " chunk";
+    return {8, 0};
+}
+
+void fixCrc(std::vector<std::uint8_t>& png, Chunk chunk) {
+    const auto crc = crc32(0, png.data() + chunk.at + 4, chunk.size + 4);
+    write32(png, chunk.at + 8 + chunk.size, static_cast<std::uint32_t>(crc));
+}
+
+// Sets an IHDR field (offset within its data) and repairs the checksum so only the value is wrong.
+std::function<void(std::vector<std::uint8_t>&)> withHeader(std::size_t field, std::uint32_t value, int bytes = 4) {
+    return [=](std::vector<std::uint8_t>& png) {
+        const Chunk ihdr = findChunk(png, "IHDR");
+        if (bytes == 4) {
+            write32(png, ihdr.at + 8 + field, value);
+        } else {
+            png[ihdr.at + 8 + field] = static_cast<std::uint8_t>(value);
+        }
+        fixCrc(png, ihdr);
+    };
+}
+
+TEST(Png, DamagedInputGivesAnErrorNotACrash) {
+    using Edit = std::function<void(std::vector<std::uint8_t>&)>;
+    auto truncateTo = [](std::function<std::size_t(std::size_t)> size) {
+        return [=](std::vector<std::uint8_t>& png) { png.resize(size(png.size())); };
+    };
+    struct Case {
+        const char* label;
+        Edit edit;
+        const char* mentions = ""; // part of the reason the error must give
+    };
+    const Case cases[] = {
+        {"empty", truncateTo([](std::size_t) { return 0; }), "no data"},
+        {"signature only", truncateTo([](std::size_t) { return 8; }), "truncated"},
+        {"cut inside the header", truncateTo([](std::size_t) { return 20; }), "truncated"},
+        {"cut after the header", truncateTo([](std::size_t) { return 33; }), "truncated"},
+        {"cut halfway", truncateTo([](std::size_t n) { return n / 2; }), "truncated"},
+        {"cut inside the last data chunk", truncateTo([](std::size_t n) { return n - 20; }), "truncated"},
+        {"not a PNG", [](auto& png) { std::memcpy(png.data(), "GIF89a\0\0", 8); }},
+        {"header checksum wrong", [](auto& png) { png[30] ^= 0x01; }},
+        {"data checksum wrong", [](auto& png) { png[findChunk(png, "IDAT").at + 20] ^= 0x40; }},
+        {"compressed data damaged, checksum repaired",
+         [](auto& png) {
+             const Chunk idat = findChunk(png, "IDAT");
+             for (std::size_t i = 8; i < idat.size; i += 7) png[idat.at + 8 + i] ^= 0x5a;
+             fixCrc(png, idat);
+         }},
+        {"garbage after the signature",
+         [](auto& png) {
+             std::mt19937 random(7);
+             for (std::size_t i = 8; i < png.size(); ++i) png[i] = static_cast<std::uint8_t>(random());
+         }},
+        {"zero width", withHeader(0, 0)},
+        {"width over the limit", withHeader(0, Image::kMaxSide + 1), "16384"},
+        {"height over the limit", withHeader(4, 20000), "16384"},
+        {"absurd sides", withHeader(0, 0x7fffffff), "16384"},
+        {"unknown colour type", withHeader(9, 5, 1)},
+        {"bit depth not allowed for RGBA", withHeader(8, 3, 1)},
+    };
+    const std::vector<std::uint8_t> valid = encoded(noisy(64, 48, 3));
+    ASSERT_TRUE(Png::decode(valid));
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> png = valid;
+        c.edit(png);
+        Log::clear();
+        PngDecodeResult result = Png::decode(png, c.label);
+        EXPECT_FALSE(result) << c.label;
+        EXPECT_NE(result.error.find(c.label), std::string::npos) << c.label << ": " << result.error;
+        EXPECT_NE(result.error.find(c.mentions), std::string::npos) << c.label << ": " << result.error;
+        EXPECT_TRUE(Log::contains(result.error)) << c.label;
+    }
+}
+
+TEST(Png, PicturesAtTheSideLimitStillDecode) {
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{Image::kMaxSide, 1}, {1, Image::kMaxSide}}) {
+        Image image(w, h, {1, 2, 3, 4});
+        image.setPixel(w - 1, h - 1, {9, 8, 7, 6});
+        PngDecodeResult back = Png::decode(encoded(image));
+        ASSERT_TRUE(back) << back.error;
+        EXPECT_EQ(*back.image, image);
+    }
+}
+
+TEST(Png, DecodeFileReportsAMissingFile) {
+    test::ScratchFolder folder;
+    PngDecodeResult result = Png::decodeFile(folder / "absent.png");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("absent.png"), std::string::npos) << result.error;
+}
+
+} // namespace
+} // namespace engine
