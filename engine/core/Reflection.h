@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/AssetKind.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -26,11 +27,7 @@
 
 namespace engine {
 
-// Resources by path ("Audios/AudioMenu", "Imagens/BtnMusicaON"). A media type T declares its kind
-// with a specialisation: template <> struct AssetKind<Texture> { static constexpr const char* name = "texture"; };
-template <typename T>
-struct AssetKind;
-
+// Resources by path ("Audios/AudioMenu", "Imagens/BtnMusicaON"); see AssetKind.h.
 template <typename T>
 struct AssetRef {
     std::string path;

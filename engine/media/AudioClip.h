@@ -1,6 +1,7 @@
 #pragma once
 // A sound loaded for playing: WAV or OGG, decoded once into the open audio device's format.
 // With no device at all, a WAV clip still knows its length (from its header) but cannot play.
+#include "engine/core/AssetKind.h"
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,11 @@ private:
     std::shared_ptr<Mix_Chunk> chunk_;
     double lengthSeconds_ = 0.0;
     std::uint64_t deviceSession_ = 0;
+};
+
+template <>
+struct AssetKind<AudioClip> {
+    static constexpr const char* name = "audio";
 };
 
 } // namespace engine

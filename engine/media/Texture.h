@@ -5,6 +5,7 @@
 //
 // The renderer keeps its GPU copy in rendererCache() and compares the version it uploaded with
 // version(); markDirty() after pixel edits bumps the version so the next draw uploads again.
+#include "engine/core/AssetKind.h"
 #include "engine/media/Image.h"
 
 #include <cstdint>
@@ -59,6 +60,11 @@ private:
     std::string resourcePath_;
     std::uint64_t version_ = 1;
     mutable RendererCache cache_;
+};
+
+template <>
+struct AssetKind<Texture> {
+    static constexpr const char* name = "texture";
 };
 
 } // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// Plays clips from a scene object. Whether a clip is still playing is judged on the clock
+// (unscaled time since it started against its length), so headless runs on the virtual clock
+// see exactly what a pupil would hear, whatever the real mixer does.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioDevice.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+public:
+    AssetRef<AudioClip> clip;
+    bool playOnAwake = false;
+    bool loop = false;
+    float volume = 1.0f;
+    bool mute = false;
+
+    void play();
+    void playOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
+    void playOneShot(const AssetRef<AudioClip>& oneShot) {
+        if (oneShot) playOneShot(*oneShot);
+    }
+    void stop();
+    bool isPlaying() const;
+    // Seconds into the main clip.
+    double time() const;
+
+    void awake() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    struct Playing {
+        Voice voice;
+        double startedAt = 0;
+        double length = 0;
+        bool loops = false;
+    };
+    bool live(const Playing& p) const;
+
+    Playing main_;
+    std::vector<Playing> oneShots_;
+};
+
+} // namespace engine

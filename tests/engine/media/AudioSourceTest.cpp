@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/World.h"
+#include "engine/media/AudioSource.h"
+#include "tests/engine/media/MediaTestFiles.h"
+
+using engine::AudioClip;
+using engine::AudioSource;
+
+TEST(AudioSource, PlayingIsJudgedOnTheClockForTheClipsLength) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::AudioDevice::init();
+    const auto bytes = engine::test::makeWav(22050, 1, 16, 11025);  // 0.5 s
+    auto clip = AudioClip::fromBytes(bytes, "tone");
+    ASSERT_TRUE(clip);
+
+    engine::World world;
+    auto& source = world.createObject("Speaker").addComponent<AudioSource>();
+    source.clip = clip;
+    source.play();
+    EXPECT_TRUE(source.isPlaying());
+    for (int i = 0; i < 29; ++i) world.frame(1.0 / 60);
+    EXPECT_TRUE(source.isPlaying());
+    world.frame(1.0 / 60);
+    world.frame(1.0 / 60);
+    EXPECT_FALSE(source.isPlaying());
+
+    // A one-shot overlays, and counts as playing until its own end.
+    source.playOneShot(*clip);
+    world.frame(0.25);
+    EXPECT_TRUE(source.isPlaying());
+    source.stop();
+    EXPECT_TRUE(source.isPlaying());
+    world.frame(0.3);
+    EXPECT_FALSE(source.isPlaying());
+
+    source.loop = true;
+    source.play();
+    world.frame(0.3);
+    world.frame(0.3);
+    EXPECT_TRUE(source.isPlaying());
+    source.object().setActive(false);
+    EXPECT_FALSE(source.isPlaying());
+    engine::AudioDevice::shutdown();
+}
