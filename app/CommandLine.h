@@ -1,0 +1,27 @@
+#pragma once
+// The program's options:
+//   meadow-steps [--headless] [--script FILE] [--data-dir DIR] [--start-scene NAME]
+//                [--seed N] [--size WxH] [--fps N]
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string script;
+    std::string dataDir;
+    std::string startScene;
+    std::optional<unsigned> seed;
+    int width = 1280;
+    int height = 720;
+    int fps = 60;
+    bool help = false;
+};
+
+// Parses argv; on a bad option returns nullopt and sets `error`.
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* usage();
+
+} // namespace app
