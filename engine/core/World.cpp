@@ -140,6 +140,7 @@ void World::frame(double realDeltaSeconds) {
     for (auto& s : systems) s->input(*this);
     runFixedSteps();
     runUpdates();
+    for (auto& s : systems) s->update(*this);
     sequences_.resumeReady();
     runDeferred();
     for (auto& s : systems) s->render(*this);

@@ -4,7 +4,7 @@
 // One frame, in order:
 //   1. input (systems)
 //   2. as many fixed steps of 0.02 s as game time asks: fixedUpdate, then systems (physics, triggers)
-//   3. pending starts, then update, then lateUpdate
+//   3. pending starts, then update, then lateUpdate, then systems' update (tweens)
 //   4. timed sequences that are ready, in the order they began waiting
 //   5. deferred work: destroys, scene loads and unloads
 //   6. rendering (systems)
@@ -70,6 +70,7 @@ public:
     virtual ~WorldSystem() = default;
     virtual void input(World&) {}
     virtual void fixedStep(World&) {}
+    virtual void update(World&) {}
     virtual void render(World&) {}
     virtual void endOfFrame(World&) {}
 };
