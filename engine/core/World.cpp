@@ -16,9 +16,17 @@ constexpr int kDeferredRounds = 16;
 
 } // namespace
 
+static std::vector<World::SystemFactory>& standardSystems() {
+    static std::vector<World::SystemFactory> factories;
+    return factories;
+}
+
+void World::registerStandardSystem(SystemFactory factory) { standardSystems().push_back(std::move(factory)); }
+
 World::World() {
     previous_ = g_current;
     g_current = this;
+    for (auto& make : standardSystems()) systems_.push_back(make());
     // Objects made before the first scene opens live in an unnamed scene.
     auto initial = std::make_unique<Scene>("");
     initial->live_ = true;

@@ -77,6 +77,17 @@ public:
 
 class World {
 public:
+    // Systems every new world starts with (physics, the UI dispatcher, tweens …), registered by
+    // the engine's modules through WorldSystemRegistration, in registration order.
+    using SystemFactory = std::function<std::shared_ptr<WorldSystem>()>;
+    static void registerStandardSystem(SystemFactory factory);
+    template <typename T>
+    T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
     World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -176,6 +187,14 @@ private:
     std::vector<std::string> unloads_;
     double fixedAccumulator_ = 0;
     World* previous_ = nullptr;
+};
+
+// Makes every new world carry a T: `static engine::WorldSystemRegistration<Physics2D> registration;`
+template <typename T>
+struct WorldSystemRegistration {
+    WorldSystemRegistration() {
+        World::registerStandardSystem([] { return std::make_shared<T>(); });
+    }
 };
 
 // Short forms for the system's components, which speak to the current world.
