@@ -40,6 +40,7 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const { return enabledState_; }
     bool isDestroyed() const { return destroyed_; }
+    bool isDestroyPending() const { return destroyPending_; }
     bool hasStarted() const { return started_; }
 
     // The registered type of this component (registered or not, every type has one).
