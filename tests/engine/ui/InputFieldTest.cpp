@@ -1,0 +1,93 @@
+#include "tests/engine/ui/UiTestWorld.h"
+
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+using namespace uitest;
+using engine::InputFeed;
+using engine::InputField;
+
+namespace {
+
+class Typing : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        makeEventSystem();
+        SceneObject& canvas = makeCanvas();
+        SceneObject& o = imageBox(canvas, "Senha", {100, 100, 300, 50});
+        shown = &box(o, "Text", {0, 0, 300, 50}).addComponent<engine::Text>();
+        hint = &box(o, "Placeholder", {0, 0, 300, 50}).addComponent<engine::Text>();
+        hint->text = "Senha";
+        field = &o.addComponent<InputField>();
+        field->textComponent = engine::Ref<engine::Text>(shown);
+        field->placeholder = engine::Ref<engine::Graphic>(hint);
+        field->endEdit.connect([this](const std::string& t) { ended.push_back(t); });
+        imageBox(canvas, "Elsewhere", {500, 400, 100, 100});
+    }
+    void type(const std::string& text) {
+        InputFeed::text(text);
+        frame();
+    }
+    void key(const std::string& name, int times = 1) {
+        for (int i = 0; i < times; ++i) InputFeed::key(name);
+        frame();
+    }
+    std::vector<std::string> ended;
+    InputField* field = nullptr;
+    engine::Text* shown = nullptr;
+    engine::Text* hint = nullptr;
+};
+
+} // namespace
+
+TEST_F(Typing, APasswordIsShownMaskedWhileTheTextIsKept) {
+    field->contentType = engine::ContentType::Password;
+    type("ignored");
+    EXPECT_EQ(field->text, "") << "typing goes nowhere before the field is tapped";
+
+    tap({150, 120});
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_EQ(InputField::focused(), field);
+    type("s3nhá");
+    EXPECT_EQ(field->text, "s3nhá");
+    EXPECT_EQ(shown->text, "*****");
+    EXPECT_FALSE(hint->enabled());
+
+    key("Backspace");
+    EXPECT_EQ(field->text, "s3nh") << "the whole last character goes";
+    EXPECT_EQ(shown->text, "****");
+
+    key("Backspace", 10);
+    EXPECT_EQ(field->text, "");
+    EXPECT_EQ(shown->text, "");
+    EXPECT_TRUE(hint->enabled());
+}
+
+TEST_F(Typing, ReturnEndsTheEditOnce) {
+    tap({150, 120});
+    type("aluno7");
+    key("Return");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended, (std::vector<std::string>{"aluno7"}));
+    type("x");
+    EXPECT_EQ(field->text, "aluno7");
+    EXPECT_EQ(shown->text, "aluno7");
+}
+
+TEST_F(Typing, APressElsewhereEndsTheEdit) {
+    tap({150, 120});
+    type("abc");
+    tap({550, 450});
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended, (std::vector<std::string>{"abc"}));
+}
+
+TEST_F(Typing, TheLimitAndMalformedInputAreRespected) {
+    field->characterLimit = 4;
+    tap({150, 120});
+    type("ab\n\x01\xff" "cdef");
+    EXPECT_EQ(field->text, "abcd");
+    field->setText("0123456789");
+    EXPECT_EQ(field->text, "0123");
+}
