@@ -1,0 +1,109 @@
+#include "engine/media/LineRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+static const Registration<LineRenderer> registration("LineRenderer", [](TypeBuilder<LineRenderer>& t) {
+    t.field("positions", &LineRenderer::positions)
+        .field("startWidth", &LineRenderer::startWidth)
+        .field("endWidth", &LineRenderer::endWidth)
+        .field("startColor", &LineRenderer::startColor)
+        .field("endColor", &LineRenderer::endColor)
+        .field("sortingOrder", &LineRenderer::sortingOrder)
+        .field("useWorldSpace", &LineRenderer::useWorldSpace);
+});
+
+void LineRenderer::setPositionCount(int count) { positions.resize(static_cast<std::size_t>(std::max(count, 0))); }
+
+void LineRenderer::setPosition(int index, Vec3 p) {
+    if (index < 0 || index >= positionCount()) {
+        Log::warning(concat("LineRenderer: position ", index, " is outside 0..", positionCount() - 1));
+        return;
+    }
+    positions[static_cast<std::size_t>(index)] = p;
+}
+
+Vec3 LineRenderer::position(int index) const {
+    if (index < 0 || index >= positionCount()) return {0, 0, 0};
+    return positions[static_cast<std::size_t>(index)];
+}
+
+namespace {
+
+Vec2 leftOf(Vec2 direction) { return {-direction.y, direction.x}; }
+
+} // namespace
+
+std::optional<DrawCommand> LineRenderer::buildStrip(const CameraView& view) const {
+    const std::size_t n = positions.size();
+    if (n < 2) return std::nullopt;
+    const Mat4 toWorld = useWorldSpace ? Mat4(1) : object().localToWorld();
+
+    std::vector<Vec3> world(n);
+    std::vector<Vec3> screen(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        world[i] = Vec3(toWorld * Vec4(positions[i], 1));
+        screen[i] = view.worldToScreenPoint(world[i]);
+        if (screen[i].z < view.nearClip || screen[i].z > view.farClip) return std::nullopt;
+    }
+
+    // Where each point lies along the line, 0 at the start and 1 at the end.
+    std::vector<float> along(n, 0);
+    float total = 0;
+    for (std::size_t i = 1; i < n; ++i) along[i] = total += glm::distance(world[i - 1], world[i]);
+    for (std::size_t i = 0; i < n; ++i) along[i] = total > 0 ? along[i] / total : float(i) / float(n - 1);
+
+    // Screen direction of each segment; a segment of no length borrows its neighbour's.
+    std::vector<Vec2> direction(n - 1, Vec2(0));
+    std::vector<bool> known(n - 1, false);
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        const Vec2 d = Vec2(screen[k + 1]) - Vec2(screen[k]);
+        if (glm::length(d) > 1e-4f) {
+            direction[k] = glm::normalize(d);
+            known[k] = true;
+        }
+    }
+    const auto firstKnown = std::find(known.begin(), known.end(), true);
+    if (firstKnown == known.end()) return std::nullopt;
+    Vec2 carry = direction[static_cast<std::size_t>(firstKnown - known.begin())];
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        if (known[k]) carry = direction[k];
+        else direction[k] = carry;
+    }
+
+    DrawCommand command;
+    command.vertices.reserve(n * 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 before = leftOf(direction[i == 0 ? 0 : i - 1]);
+        const Vec2 after = leftOf(direction[i + 1 < n ? i : n - 2]);
+        Vec2 offset = before;
+        float stretch = 1;
+        const Vec2 sum = before + after;
+        if (glm::length(sum) > 1e-4f) {
+            offset = glm::normalize(sum);
+            stretch = 1 / std::max(glm::dot(offset, after), 0.5f);
+        }
+        const float width = glm::mix(startWidth, endWidth, along[i]) * view.pixelsPerUnitAt(screen[i].z);
+        const Vec2 side = offset * (width * 0.5f * stretch);
+        const Color color = glm::mix(startColor, endColor, along[i]);
+        const Vec2 at{screen[i].x, screen[i].y};
+        command.vertices.push_back({at + side, color, {0, 0}});
+        command.vertices.push_back({at - side, color, {0, 0}});
+    }
+    command.indices.reserve((n - 1) * 6);
+    for (int k = 0; k + 1 < static_cast<int>(n); ++k) {
+        const int a = 2 * k;
+        command.indices.insert(command.indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+    }
+    return command;
+}
+
+void LineRenderer::draw(const CameraView& view, DrawList& list) const {
+    if (auto strip = buildStrip(view)) list.add(std::move(*strip));
+}
+
+} // namespace engine
