@@ -25,6 +25,7 @@ struct Finger {
 
 struct InputState {
     std::vector<QueuedEvent> queue;
+    bool blocked = false;
     Vec2 screen{0, 0};
     bool multiTouch = true;
 
@@ -194,8 +195,12 @@ void InputFeed::beginFrame() {
     s.keys.clear();
     const auto events = std::move(s.queue);
     s.queue.clear();
-    for (const auto& e : events) apply(e);
+    for (const auto& e : events)
+        if (!s.blocked || e.kind == EventKind::PointerUp || e.kind == EventKind::TouchUp) apply(e);
 }
+
+void InputFeed::setBlocked(bool blocked) { state().blocked = blocked; }
+bool InputFeed::blocked() { return state().blocked; }
 
 void InputFeed::reset() { state() = InputState{}; }
 

@@ -55,6 +55,10 @@ public:
     // Moves the queued events into this frame's state, in the order they came
     // (called once at the start of each frame).
     static void beginFrame();
+    // While blocked (a full-screen movie plays) no press, move, text or key gets through; lifts
+    // still do, so a finger held when the block began is not left down.
+    static void setBlocked(bool blocked);
+    static bool blocked();
     // Forgets everything: queued events, held pointer and fingers, the screen size, and turns
     // multi-touch back on.
     static void reset();
