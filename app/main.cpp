@@ -1,6 +1,98 @@
-#include "engine/core/Log.h"
+// meadow-steps: the app, in a window or offscreen, optionally playing a driver script.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
-int main() {
-    engine::Log::info("meadow-steps: starting");
+#include "app/AppHost.h"
+#include "app/CommandLine.h"
+#include "app/Driver.h"
+#include "app/Script.h"
+#include "app/WebPump.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/WebClient.h"
+#include "engine/scene/SceneFileSource.h"
+#include "engine/sdl/FrontEnd.h"
+
+namespace {
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "meadow-steps: " << error << "\n" << app::usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << app::usage();
+        return 0;
+    }
+
+    std::vector<app::Command> script;
+    if (!options->script.empty()) {
+        std::string text;
+        if (!readFile(options->script, text)) {
+            std::cerr << "meadow-steps: cannot read script " << options->script << "\n";
+            return 2;
+        }
+        auto parsed = app::parseScript(text, error);
+        if (!parsed) {
+            std::cerr << options->script << ":" << error << "\n";
+            return 2;
+        }
+        script = std::move(*parsed);
+    }
+
+    if (!options->dataDir.empty()) {
+        setenv("MEADOW_DATA_DIR", options->dataDir.c_str(), 1);
+        engine::DataFolder::setCurrent(std::make_unique<engine::DataFolder>(options->dataDir));
+    }
+    engine::Settings::loadDefault();
+    if (const auto cert = engine::Settings::get("extraTrustedCertificate"); !cert.empty())
+        engine::WebClient::current().setExtraTrustedCertificate(cert);
+    if (options->seed) engine::Random::seed(*options->seed);
+
+    engine::World world;
+    auto scenes = std::make_shared<engine::SceneFileSource>();
+    world.setSceneSource(scenes);
+    world.addSystem(std::make_shared<app::WebPump>());
+
+    engine::FrontEndOptions frontOptions;
+    frontOptions.headless = options->headless;
+    frontOptions.width = options->width;
+    frontOptions.height = options->height;
+    frontOptions.fps = options->fps;
+    auto front = engine::FrontEnd::create(frontOptions, error);
+    if (!front) {
+        std::cerr << "meadow-steps: " << error << "\n";
+        return 1;
+    }
+    front->attach(world);
+
+    const std::string first = options->startScene.empty() ? scenes->firstScene() : options->startScene;
+    if (first.empty() || !world.openSceneNow(first)) {
+        std::cerr << "meadow-steps: the scene \"" << first << "\" could not be opened (see the log above)\n";
+        return 1;
+    }
+
+    if (!options->script.empty()) {
+        app::AppHost host(world, *front);
+        app::Driver driver(host, std::cout);
+        return driver.run(script, options->script);
+    }
+    front->run(world);
     return 0;
 }

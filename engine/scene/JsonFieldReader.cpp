@@ -1,0 +1,329 @@
+#include "engine/scene/JsonFieldReader.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/AssetLoaders.h"
+#include "engine/scene/JsonValues.h"
+
+namespace engine {
+
+using json = Json;
+
+JsonFieldReader::JsonFieldReader(Pass pass, const json& fields, ReferenceScope& scope, LoadErrors& errors,
+                                 std::string objectPath)
+    : pass_(pass), fields_(fields), scope_(scope), errors_(errors), objectPath_(std::move(objectPath)) {}
+
+void JsonFieldReader::read(const TypeInfo& type, Component& component) {
+    label_ = type.name;
+    if (!fields_.is_object()) {
+        if (pass_ == Pass::Values) fail(concat("fields: expected an object, got ", describeJson(fields_)));
+        return;
+    }
+    frames_.clear();
+    frames_.push_back({&fields_, false, label_.size(), {}});
+    type.visitFields(*this, component);
+    if (pass_ == Pass::Values) reportUnknownKeys(frames_.back(), &type);
+    frames_.clear();
+}
+
+const json* JsonFieldReader::lookup(std::string_view name) {
+    if (frames_.empty()) return nullptr;
+    Frame& frame = frames_.back();
+    if (name.empty()) return frame.element ? frame.node : nullptr;
+    if (frame.element) return nullptr;
+    auto it = frame.node->find(name);
+    if (it == frame.node->end()) return nullptr;
+    if (std::find(frame.seen.begin(), frame.seen.end(), name) == frame.seen.end()) frame.seen.push_back(name);
+    return &*it;
+}
+
+void JsonFieldReader::pushLabel(std::string_view name) {
+    if (name.empty()) return;
+    label_ += '.';
+    label_ += name;
+}
+
+void JsonFieldReader::appendIndex(std::size_t i) {
+    label_ += '[';
+    label_ += std::to_string(i);
+    label_ += ']';
+}
+
+void JsonFieldReader::fail(std::string_view message) { errors_.add(objectPath_, label_, message); }
+
+void JsonFieldReader::reportUnknownKeys(const Frame& frame, const TypeInfo* type) {
+    if (frame.seen.size() == frame.node->size()) return;
+    for (auto it = frame.node->begin(); it != frame.node->end(); ++it) {
+        if (std::find(frame.seen.begin(), frame.seen.end(), it.key()) != frame.seen.end()) continue;
+        const std::size_t length = label_.size();
+        pushLabel(it.key());
+        fail(type ? concat("no such field on ", type->name) : std::string("no such field in this record"));
+        popLabel(length);
+    }
+}
+
+// Reads one leaf in its pass. The Values pass marks the keys of references as known and notes
+// that the component needs the References pass; that pass skips plain values at once.
+template <typename F>
+void JsonFieldReader::leaf(std::string_view name, Pass pass, F&& read) {
+    if (pass_ == Pass::References && pass == Pass::Values) return;
+    const json* value = lookup(name);
+    if (!value) return;
+    if (pass_ != pass) {
+        sawReferences_ = true;
+        return;
+    }
+    const std::size_t length = label_.size();
+    pushLabel(name);
+    if (std::string error = read(*value); !error.empty()) fail(error);
+    popLabel(length);
+}
+
+void JsonFieldReader::value(std::string_view n, bool& x) {
+    leaf(n, Pass::Values, [&](const json& v) { return readBool(v, x); });
+}
+void JsonFieldReader::value(std::string_view n, int& x) {
+    leaf(n, Pass::Values, [&](const json& v) { return readInt(v, x); });
+}
+void JsonFieldReader::value(std::string_view n, float& x) {
+    leaf(n, Pass::Values, [&](const json& v) { return readFloat(v, x); });
+}
+void JsonFieldReader::value(std::string_view n, std::string& x) {
+    leaf(n, Pass::Values, [&](const json& v) { return readString(v, x); });
+}
+void JsonFieldReader::value(std::string_view n, Vec2& x) {
+    leaf(n, Pass::Values, [&](const json& v) { return readVec(v, x); });
+}
+void JsonFieldReader::value(std::string_view n, Vec3& x) {
+    leaf(n, Pass::Values, [&](const json& v) { return readVec(v, x); });
+}
+void JsonFieldReader::value(std::string_view n, Vec4& x) {
+    leaf(n, Pass::Values, [&](const json& v) { return readVec(v, x); });
+}
+
+std::string JsonFieldReader::resolveObject(const json& value, bool allowTemplate, SceneObject*& out) {
+    out = nullptr;
+    if (value.is_null()) return {};
+    const bool isRef = value.is_object() && value.size() == 1 && value.contains("ref") && value["ref"].is_string();
+    const bool isTemplate =
+        allowTemplate && value.is_object() && value.size() == 1 && value.contains("template") && value["template"].is_string();
+    std::string why;
+    if (isRef) {
+        out = scope_.object(value["ref"].get_ref<const std::string&>(), why);
+        return out ? std::string() : why;
+    }
+    if (isTemplate) {
+        out = scope_.templateRoot(value["template"].get_ref<const std::string&>(), why);
+        return out ? std::string() : why;
+    }
+    return concat("expected ", allowTemplate ? "{\"ref\": path}, {\"template\": name} or null" : "{\"ref\": path}",
+                  ", got ", describeJson(value));
+}
+
+void JsonFieldReader::objectRef(std::string_view n, ObjectRef& ref) {
+    leaf(n, Pass::References, [&](const json& v) {
+        SceneObject* object = nullptr;
+        std::string error = resolveObject(v, true, object);
+        if (error.empty()) ref = ObjectRef(object);
+        return error;
+    });
+}
+
+void JsonFieldReader::componentRef(std::string_view n, ComponentSlot& slot) {
+    leaf(n, Pass::References, [&](const json& v) {
+        SceneObject* object = nullptr;
+        std::string error = resolveObject(v, true, object);
+        if (!error.empty()) return error;
+        Component* component = object ? slot.findOn(*object) : nullptr;
+        if (object && !component) return concat("\"", object->path(), "\" has no ", slot.typeName(), " component");
+        slot.assign(component);
+        return std::string();
+    });
+}
+
+void JsonFieldReader::asset(std::string_view n, AssetSlot& slot) {
+    leaf(n, Pass::Values, [&](const json& v) {
+        if (v.is_null()) {
+            slot.assign({}, nullptr);
+            return std::string();
+        }
+        if (!v.is_string()) return concat("expected a resource path or null, got ", describeJson(v));
+        const auto& path = v.get_ref<const std::string&>();
+        const AssetLoaders::Loader* loader = AssetLoaders::find(slot.kind());
+        if (!loader) return concat("no loader for resources of kind \"", slot.kind(), "\"");
+        auto resource = (*loader)(path);
+        if (!resource) return concat("missing resource \"", path, "\" (", slot.kind(), ")");
+        slot.assign(path, std::move(resource));
+        return std::string();
+    });
+}
+
+bool JsonFieldReader::readBinding(const json& value, EventBinding& out) {
+    if (!value.is_object()) {
+        fail(concat("expected a binding {\"target\", \"component\", \"op\", \"arg\"}, got ", describeJson(value)));
+        return false;
+    }
+    bool ok = true;
+    for (const auto& key : unknownKeys(value, {"target", "component", "op", "arg"})) {
+        fail(concat("unknown key \"", key, "\" in a binding"));
+        ok = false;
+    }
+    // The target.
+    SceneObject* target = nullptr;
+    if (!value.contains("target") || value["target"].is_null()) {
+        fail("a binding needs a target {\"ref\": path}");
+        ok = false;
+    } else if (std::string error = resolveObject(value["target"], false, target); !error.empty()) {
+        fail(concat("target: ", error));
+        ok = false;
+    }
+    // The operation, on a component type or (with no type) on the object itself.
+    std::string op;
+    if (std::string error = value.contains("op") ? readString(value["op"], op) : "a binding needs an \"op\"";
+        !error.empty()) {
+        fail(concat("op: ", error));
+        return false;
+    }
+    const TypeInfo* type = nullptr;
+    ArgKind takes = ArgKind::None;
+    if (value.contains("component")) {
+        std::string typeName;
+        if (std::string error = readString(value["component"], typeName); !error.empty()) {
+            fail(concat("component: ", error));
+            return false;
+        }
+        type = TypeRegistry::instance().find(typeName);
+        if (!type) {
+            fail(concat("unknown component type \"", typeName, "\""));
+            return false;
+        }
+        const OperationInfo* operation = type->findOperation(op);
+        if (!operation) {
+            fail(concat("no operation \"", op, "\" on ", type->name));
+            return false;
+        }
+        takes = operation->argument;
+        if (target && !target->getComponent(*type)) {
+            fail(concat("\"", target->path(), "\" has no ", type->name, " component"));
+            ok = false;
+        }
+    } else {
+        if (op != "SetActive") {
+            fail(concat("no operation \"", op, "\" on the object itself (only SetActive; name a component)"));
+            return false;
+        }
+        takes = ArgKind::Bool;
+    }
+    // The fixed argument, read as the operation takes it.
+    EventArgument argument;
+    if (value.contains("arg")) {
+        const json& a = value["arg"];
+        if (a.is_boolean()) {
+            argument = a.get<bool>();
+        } else if (a.is_number_integer() && takes == ArgKind::Float) {
+            argument = a.get<float>();
+        } else if (a.is_number_integer()) {
+            int i = 0;
+            if (std::string error = readInt(a, i); !error.empty()) {
+                fail(concat("arg: ", error));
+                return false;
+            }
+            argument = i;
+        } else if (a.is_number_float()) {
+            argument = a.get<float>();
+        } else if (a.is_string()) {
+            argument = a.get<std::string>();
+        } else if (a.is_object()) {
+            SceneObject* object = nullptr;
+            if (std::string error = resolveObject(a, false, object); !error.empty()) {
+                fail(concat("arg: ", error));
+                return false;
+            }
+            argument = ObjectRef(object);
+        } else {
+            fail(concat("arg: expected a bool, a number, a text or {\"ref\": path}, got ", describeJson(a)));
+            return false;
+        }
+    }
+    if (argKindOf(argument) != takes) {
+        fail(concat(type ? type->name + "." : std::string(), op, " takes ", argKindName(takes), ", given ",
+                    argKindName(argKindOf(argument))));
+        return false;
+    }
+    if (!ok) return false;
+    out = {ObjectRef(target), type, op, std::move(argument)};
+    return true;
+}
+
+void JsonFieldReader::event(std::string_view n, Event& event) {
+    const json* value = lookup(n);
+    if (!value) return;
+    if (pass_ != Pass::References) {
+        sawReferences_ = true;
+        return;
+    }
+    const std::size_t length = label_.size();
+    pushLabel(n);
+    if (!value->is_array()) {
+        fail(concat("expected a list of bindings, got ", describeJson(*value)));
+    } else {
+        std::vector<EventBinding> bindings;
+        for (std::size_t i = 0; i < value->size(); ++i) {
+            const std::size_t before = label_.size();
+            appendIndex(i);
+            EventBinding binding;
+            if (readBinding((*value)[i], binding)) bindings.push_back(std::move(binding));
+            popLabel(before);
+        }
+        event.bindings = std::move(bindings);
+    }
+    popLabel(length);
+}
+
+bool JsonFieldReader::beginRecord(std::string_view n) {
+    const json* value = lookup(n);
+    if (!value) return false;
+    const std::size_t length = label_.size();
+    pushLabel(n);
+    if (!value->is_object()) {
+        if (pass_ == Pass::Values) fail(concat("expected a record (an object), got ", describeJson(*value)));
+        popLabel(length);
+        return false;
+    }
+    frames_.push_back({value, false, length, {}});
+    return true;
+}
+
+void JsonFieldReader::endRecord() {
+    if (frames_.size() < 2) return;
+    if (pass_ == Pass::Values) reportUnknownKeys(frames_.back(), nullptr);
+    popLabel(frames_.back().labelLength);
+    frames_.pop_back();
+}
+
+void JsonFieldReader::list(std::string_view n, ListAccess& access) {
+    const json* value = lookup(n);
+    if (!value) return;
+    const std::size_t length = label_.size();
+    pushLabel(n);
+    if (!value->is_array()) {
+        if (pass_ == Pass::Values) fail(concat("expected a list, got ", describeJson(*value)));
+        popLabel(length);
+        return;
+    }
+    if (pass_ == Pass::Values) access.resize(value->size());
+    if (access.size() == value->size()) {
+        for (std::size_t i = 0; i < value->size(); ++i) {
+            const std::size_t before = label_.size();
+            appendIndex(i);
+            frames_.push_back({&(*value)[i], true, before, {}});
+            access.visitElement(*this, i);
+            frames_.pop_back();
+            popLabel(before);
+        }
+    }
+    popLabel(length);
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Plain values out of JSON, as scene files write them. Each reader gives "" when it read the
+// value, else what it expected and what it found ("expected an integer, got a string \"3\"").
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Json.h"
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// "null", "a bool (true)", "an integer (3)", "a number (2.5)", "a string (\"x\")", "a list of 2", "an object".
+std::string describeJson(const Json& value);
+
+std::string readBool(const Json& value, bool& out);
+std::string readInt(const Json& value, int& out);
+// Any JSON number, integers included.
+std::string readFloat(const Json& value, float& out);
+std::string readString(const Json& value, std::string& out);
+std::string readVec(const Json& value, Vec2& out);
+std::string readVec(const Json& value, Vec3& out);
+// [r, g, b, a] (0..1 for colours) or "#RRGGBB" / "#RRGGBBAA".
+std::string readVec(const Json& value, Vec4& out);
+
+// The keys of a JSON object that are not among the allowed ones, in key order.
+std::vector<std::string> unknownKeys(const Json& object, std::initializer_list<std::string_view> allowed);
+
+} // namespace engine

@@ -1,0 +1,209 @@
+#include "engine/scene/SceneFileSource.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/JsonValues.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using json = Json;
+
+namespace {
+
+// A chain of templates, each using the next, goes no deeper than this.
+constexpr int kMaxTemplateDepth = 64;
+
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// Checks the file's own name against the one it declares, if it declares one.
+void checkDeclaredName(const json& document, const char* key, std::string_view name, LoadErrors& errors) {
+    auto it = document.find(key);
+    if (it == document.end()) return;
+    if (!it->is_string())
+        errors.add(concat("\"", key, "\": expected a string, got ", describeJson(*it)));
+    else if (it->get_ref<const std::string&>() != name)
+        errors.add(concat("\"", key, "\": the file of \"", name, "\" says \"", it->get_ref<const std::string&>(), "\""));
+}
+
+} // namespace
+
+SceneFileSource::SceneFileSource() : SceneFileSource(Resources::contentFolder()) {}
+
+SceneFileSource::SceneFileSource(fs::path contentFolder) : folder_(std::move(contentFolder)) { readBuildOrder(); }
+
+SceneFileSource::~SceneFileSource() = default;
+
+bool SceneFileSource::isPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+fs::path SceneFileSource::sceneFile(std::string_view name) const { return folder_ / "scenes" / (std::string(name) + ".json"); }
+
+fs::path SceneFileSource::templateFile(std::string_view name) const {
+    return folder_ / "templates" / (std::string(name) + ".json");
+}
+
+std::string SceneFileSource::shown(const fs::path& file) const { return file.lexically_normal().string(); }
+
+void SceneFileSource::readBuildOrder() {
+    const fs::path file = folder_ / "scenes" / "build.json";
+    if (!isFile(file)) {
+        Log::warning(concat("scenes: no build list ", shown(file)));
+        return;
+    }
+    LoadErrors errors(shown(file));
+    std::vector<std::string> order;
+    if (auto document = readJsonFile(file, errors)) {
+        const json* scenes = document->is_object() && document->contains("scenes") ? &(*document)["scenes"] : nullptr;
+        for (const auto& key : unknownKeys(*document, {"scenes"})) errors.add(concat("unknown key \"", key, "\""));
+        if (!scenes || !scenes->is_array()) {
+            errors.add("expected {\"scenes\": [names]}");
+        } else {
+            for (std::size_t i = 0; i < scenes->size(); ++i) {
+                std::string name;
+                const std::string where = concat("scenes[", i, "]");
+                if (std::string error = readString((*scenes)[i], name); !error.empty())
+                    errors.add(where, error);
+                else if (!isPlainName(name))
+                    errors.add(where, concat("\"", name, "\" is not a scene name"));
+                else if (std::find(order.begin(), order.end(), name) != order.end())
+                    errors.add(where, concat("\"", name, "\" is listed twice"));
+                else {
+                    if (!isFile(sceneFile(name))) Log::warning(concat("scenes: \"", name, "\" is listed but has no file"));
+                    order.push_back(std::move(name));
+                }
+            }
+        }
+    }
+    if (!errors.empty()) {
+        Log::error(errors.text());
+        return;
+    }
+    buildOrder_ = std::move(order);
+}
+
+bool SceneFileSource::has(const std::string& name) const {
+    if (!isPlainName(name)) return false;
+    return std::find(buildOrder_.begin(), buildOrder_.end(), name) != buildOrder_.end() || isFile(sceneFile(name));
+}
+
+std::string SceneFileSource::firstScene() const { return buildOrder_.empty() ? std::string() : buildOrder_.front(); }
+
+bool SceneFileSource::build(const std::string& name, Scene& scene, std::string& error) {
+    if (!isPlainName(name)) {
+        error = concat("\"", name, "\" is not a scene name");
+        return false;
+    }
+    if (depth_ == 0) failed_.clear();
+    const fs::path file = sceneFile(name);
+    LoadErrors errors(shown(file));
+    ObjectTreeBuilder builder(errors, this, ObjectTreeBuilder::Paths::FromSceneRoots);
+    ++depth_;
+    const auto document = readJsonFile(file, errors);
+    if (document && !document->is_object()) {
+        errors.add(concat("expected {\"scene\": name, \"objects\": [...]}, got ", describeJson(*document)));
+    } else if (document) {
+        for (const auto& key : unknownKeys(*document, {"scene", "objects"}))
+            errors.add(concat("unknown key \"", key, "\" in a scene file"));
+        checkDeclaredName(*document, "scene", name, errors);
+        auto objects = document->find("objects");
+        if (objects == document->end() || !objects->is_array()) {
+            errors.add("a scene file needs \"objects\": [...]");
+        } else {
+            for (std::size_t i = 0; i < objects->size(); ++i) builder.add((*objects)[i], concat("objects[", i, "]"));
+            builder.resolve();
+        }
+    }
+    --depth_;
+    if (!errors.empty()) {
+        error = errors.text();
+        return false;
+    }
+    for (const auto& root : builder.roots()) scene.addRoot(root);
+    return true;
+}
+
+SceneObject* SceneFileSource::templateRoot(const std::string& name, std::string& error) {
+    if (depth_ == 0) failed_.clear();
+    LoadErrors errors(shown(templateFile(name)));
+    std::string why;
+    SceneObject* root = templateRoot(std::string_view(name), errors, why);
+    if (!root) error = errors.empty() ? why : concat(why, "\n", errors.text());
+    return root;
+}
+
+SceneObject* SceneFileSource::templateRoot(std::string_view name, LoadErrors& errors, std::string& why) {
+    if (!isPlainName(name)) {
+        why = concat("\"", name, "\" is not a template name");
+        return nullptr;
+    }
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
+    if (auto it = building_.find(name); it != building_.end()) return it->second.get();
+    if (failed_.count(name)) {
+        why = concat("template \"", name, "\" has errors");
+        return nullptr;
+    }
+    const fs::path file = templateFile(name);
+    if (!isFile(file)) {
+        failed_.emplace(name);
+        why = concat("unknown template \"", name, "\" (no file ", shown(file), ")");
+        return nullptr;
+    }
+    if (depth_ >= kMaxTemplateDepth) {
+        why = concat("templates use templates deeper than ", kMaxTemplateDepth, " levels");
+        return nullptr;
+    }
+
+    LoadErrors own(shown(file));
+    const std::size_t cachedBefore = cachedInOrder_.size();
+    std::shared_ptr<SceneObject> root;
+    ++depth_;
+    const auto document = readJsonFile(file, own);
+    if (document && !document->is_object()) {
+        own.add(concat("expected {\"template\": name, \"root\": {...}}, got ", describeJson(*document)));
+    } else if (document) {
+        for (const auto& key : unknownKeys(*document, {"template", "root"}))
+            own.add(concat("unknown key \"", key, "\" in a template file"));
+        checkDeclaredName(*document, "template", name, own);
+        auto description = document->find("root");
+        if (description == document->end()) {
+            own.add("a template file needs \"root\": {...}");
+        } else {
+            ObjectTreeBuilder builder(own, this, ObjectTreeBuilder::Paths::FromTemplateRoot);
+            root = builder.add(*description, "root");
+            if (root) {
+                const std::string key(name);
+                building_[key] = root;
+                builder.resolve();
+                building_.erase(key);
+            }
+        }
+    }
+    --depth_;
+    if (own.empty() && root) {
+        templates_.emplace(std::string(name), root);
+        cachedInOrder_.emplace_back(name);
+        return root.get();
+    }
+    // Templates cached while this one was built may point into it: they go too, and load again
+    // when next asked for.
+    while (cachedInOrder_.size() > cachedBefore) {
+        templates_.erase(cachedInOrder_.back());
+        cachedInOrder_.pop_back();
+    }
+    failed_.emplace(name);
+    errors.append(own);
+    why = concat("template \"", name, "\" has errors");
+    return nullptr;
+}
+
+} // namespace engine

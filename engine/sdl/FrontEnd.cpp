@@ -1,0 +1,131 @@
+#include "engine/sdl/FrontEnd.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/media/AudioDevice.h"
+#include "engine/platform/AppControl.h"
+#include "engine/sdl/RenderSystem.h"
+#include "engine/sdl/SdlDisplay.h"
+#include "engine/sdl/SdlEventPump.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SurfaceImage.h"
+#include "engine/ui/Input.h"
+
+namespace engine {
+
+std::unique_ptr<FrontEnd> FrontEnd::create(const FrontEndOptions& options, std::string& error) {
+    SDL_SetMainReady();
+    // Mouse and fingers are told apart here; SDL's stand-ins for each other would double them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const bool eventsStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    if (!eventsStarted) Log::error(concat("front end: SDL events cannot start: ", SDL_GetError(), "; no input"));
+
+    DisplayOptions display;
+    display.headless = options.headless;
+    display.width = options.width;
+    display.height = options.height;
+    display.title = options.title;
+    std::unique_ptr<SdlDisplay> opened = SdlDisplay::open(display, error);
+    if (!opened) {
+        if (eventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    std::unique_ptr<FrontEnd> frontEnd(new FrontEnd(options, std::move(opened)));
+    frontEnd->eventsStarted_ = eventsStarted;
+    return frontEnd;
+}
+
+FrontEnd::FrontEnd(const FrontEndOptions& options, std::unique_ptr<SdlDisplay> display)
+    : display_(std::move(display)), pacer_(display_->offscreen(), options.fps) {
+    renderer_ = std::make_unique<SdlRenderer>(display_->renderer());
+    SdlDisplay* shown = display_.get();
+    events_ = std::make_unique<SdlEventPump>([shown] { return ScreenSpace{shown->pixelSize(), shown->pointSize()}; });
+    system_ = std::make_shared<RenderSystem>(*display_, *renderer_, capture_);
+    InputFeed::setScreenSize(display_->pixelSize());
+    SDL_StartTextInput();
+
+    text_ = TtfTextRasterizer::create(options.fonts);
+    if (text_) TextRasterizer::setCurrent(text_);
+
+    if (options.audio && !AudioDevice::instance().isOpen()) {
+        // Offscreen frames run faster than real time; the device's headless choice is silence.
+        if (display_->offscreen()) ::setenv("MEADOW_HEADLESS", "1", 0);
+        AudioDevice::init();
+        audioOpened_ = true;
+    }
+}
+
+FrontEnd::~FrontEnd() {
+    capture_.cancelAll("the front end closed before the next frame was rendered");
+    system_->detach();
+    if (text_ && TextRasterizer::current() == text_.get()) TextRasterizer::setCurrent(nullptr);
+    if (audioOpened_) AudioDevice::shutdown();
+    if (keepScreenOn_) SDL_EnableScreenSaver();
+    SDL_StopTextInput();
+    renderer_->rendererClosing();
+    renderer_.reset();
+    display_.reset();
+    if (eventsStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void FrontEnd::attach(World& world) {
+    if (world_ == &world) return;
+    if (world_) {
+        // The earlier world keeps an inert system; this one gets a live one.
+        system_->detach();
+        system_ = std::make_shared<RenderSystem>(*display_, *renderer_, capture_);
+    }
+    world.addSystem(system_);
+    world_ = &world;
+}
+
+void FrontEnd::applyAppControl() {
+    const bool keepOn = AppControl::keepScreenOn();
+    if (keepOn == keepScreenOn_) return;
+    keepScreenOn_ = keepOn;
+    keepOn ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+void FrontEnd::runFrame(World& world) {
+    attach(world);
+    const double dt = pacer_.beginFrame();
+    applyAppControl();
+    events_->pump();
+    InputFeed::beginFrame();
+    const std::uint64_t rendersBefore = system_->renders();
+    world.frame(dt);
+    if (system_->renders() == rendersBefore) {
+        // A new world where the attached one used to be: it has no render system yet.
+        world_ = nullptr;
+        attach(world);
+    }
+    pacer_.endFrame(display_->vsync() && display_->visible());
+}
+
+std::uint64_t FrontEnd::run(World& world, std::uint64_t maxFrames) {
+    std::uint64_t frames = 0;
+    while (!quitRequested() && (maxFrames == 0 || frames < maxFrames)) {
+        runFrame(world);
+        ++frames;
+    }
+    return frames;
+}
+
+bool FrontEnd::quitRequested() const { return AppControl::quitRequested(); }
+
+void FrontEnd::requestCapture(std::filesystem::path path, CaptureDone done, WriteMode mode) {
+    capture_.request(std::move(path), std::move(done), mode);
+}
+
+std::optional<Image> FrontEnd::captureNow() const { return readRendererPixels(display_->renderer()); }
+
+bool FrontEnd::offscreen() const { return display_->offscreen(); }
+Vec2 FrontEnd::screenSize() const { return display_->pixelSize(); }
+const std::string& FrontEnd::displayDescription() const { return display_->description(); }
+const DrawList& FrontEnd::lastDrawList() const { return system_->lastDrawList(); }
+
+} // namespace engine

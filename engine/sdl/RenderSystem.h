@@ -1,0 +1,41 @@
+#pragma once
+// The front end's part of the world's frame. At the render phase it composes the frame's draw
+// list (FrameComposer), draws it and serves the screen captures asked for; at the end of the
+// frame, after the end-of-frame waits have had their chance to read the drawn frame, it presents.
+#include <cstdint>
+
+#include "engine/core/World.h"
+#include "engine/media/DrawList.h"
+
+namespace engine {
+
+class SdlDisplay;
+class SdlRenderer;
+class ScreenCapture;
+
+class RenderSystem : public WorldSystem {
+public:
+    RenderSystem(SdlDisplay& display, SdlRenderer& renderer, ScreenCapture& capture);
+
+    void render(World& world) override;
+    void endOfFrame(World& world) override;
+
+    // The front end is closing: from now on this does nothing (the world may outlive it).
+    void detach();
+    bool attached() const { return display_ != nullptr; }
+    // Render phases seen so far.
+    std::uint64_t renders() const { return renders_; }
+
+    // What the last frame drew, for tests and the automation driver.
+    const DrawList& lastDrawList() const { return list_; }
+
+private:
+    SdlDisplay* display_;
+    SdlRenderer* renderer_;
+    ScreenCapture* capture_;
+    DrawList list_;
+    bool drawn_ = false;
+    std::uint64_t renders_ = 0;
+};
+
+} // namespace engine

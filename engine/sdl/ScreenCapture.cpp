@@ -1,0 +1,60 @@
+#include "engine/sdl/ScreenCapture.h"
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/media/Png.h"
+#include "engine/sdl/SurfaceImage.h"
+
+namespace engine {
+
+ScreenCapture::~ScreenCapture() { cancelAll("the front end closed before the next frame was rendered"); }
+
+void ScreenCapture::request(std::filesystem::path path, CaptureDone done, WriteMode mode) {
+    queue_.push_back({std::move(path), std::move(done), mode});
+}
+
+// Failures were logged where they happened (reading the frame, writing the file).
+void ScreenCapture::report(const Request& request, const CaptureResult& result) {
+    if (result.ok) Log::info(concat("capture: wrote ", request.path.string()));
+    if (!request.done) return;
+    try {
+        request.done(result);
+    } catch (const std::exception& e) {
+        Log::error(concat("capture: callback for ", request.path.string(), " failed: ", e.what()));
+    } catch (...) {
+        Log::error(concat("capture: callback for ", request.path.string(), " failed"));
+    }
+}
+
+void ScreenCapture::serve(SDL_Renderer* renderer) {
+    if (queue_.empty()) return;
+    const std::vector<Request> served = std::move(queue_);
+    queue_.clear();
+    const std::optional<Image> frame = readRendererPixels(renderer);
+    std::vector<CaptureResult> results;
+    for (const Request& r : served) {
+        CaptureResult result{false, r.path, {}};
+        if (!frame) {
+            result.error = "the rendered frame could not be read";
+        } else if (FileWriteResult written = Png::writeFile(*frame, r.path, r.mode); !written) {
+            result.error = written.error;
+        } else {
+            result.ok = true;
+        }
+        results.push_back(std::move(result));
+    }
+    // Every file is in place before any callback looks.
+    for (std::size_t i = 0; i < served.size(); ++i) report(served[i], results[i]);
+}
+
+void ScreenCapture::cancelAll(const std::string& why) {
+    const std::vector<Request> cancelled = std::move(queue_);
+    queue_.clear();
+    for (const Request& r : cancelled) {
+        Log::warning(concat("capture: ", r.path.string(), " not written: ", why));
+        report(r, {false, r.path, why});
+    }
+}
+
+} // namespace engine

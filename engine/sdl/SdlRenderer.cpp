@@ -1,0 +1,146 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/sdl/RectangleQuads.h"
+
+namespace engine {
+namespace {
+
+Uint8 channel(float c) {
+    if (!(c > 0.0f)) return 0;  // also NaN
+    if (c >= 1.0f) return 255;
+    return static_cast<Uint8>(std::lround(c * 255.0f));
+}
+
+SDL_Color toSdl(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
+
+// A bottom-left clip rectangle as SDL's top-left one, on whole pixels; nullopt when empty.
+std::optional<SDL_Rect> toSdlClip(const Rect& clip, int screenHeight) {
+    if (!std::isfinite(clip.x) || !std::isfinite(clip.y) || !std::isfinite(clip.width) || !std::isfinite(clip.height))
+        return std::nullopt;
+    // Clamped well inside int so the conversions below are defined.
+    auto whole = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -1.0e8f, 1.0e8f))); };
+    const int left = whole(clip.x);
+    const int right = whole(clip.x + clip.width);
+    const int bottom = whole(clip.y);
+    const int top = whole(clip.y + clip.height);
+    if (right <= left || top <= bottom) return std::nullopt;
+    return SDL_Rect{left, screenHeight - top, right - left, top - bottom};
+}
+
+// Why the command cannot be drawn, or nullptr.
+const char* malformed(const DrawCommand& c) {
+    if (c.indices.size() % 3 != 0) return "index count is not a whole number of triangles";
+    const int count = static_cast<int>(c.vertices.size());
+    for (int i : c.indices)
+        if (i < 0 || i >= count) return "index out of range";
+    for (const DrawVertex& v : c.vertices)
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.uv.x) ||
+            !std::isfinite(v.uv.y))
+            return "position or uv not finite";
+    return nullptr;
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer) {}
+
+void SdlRenderer::draw(const DrawList& list) {
+    stats_ = {};
+    ++frames_;
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+
+    const Color clear = list.clearColor();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    appliedClip_.reset();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
+    SDL_RenderClear(renderer_);
+    // Untextured geometry blends with the draw blend mode.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    for (const DrawCommand& command : list.commands()) {
+        if (appendCommand(command, h))
+            ++stats_.commands;
+        else
+            ++stats_.skipped;
+    }
+    flush();
+    if (appliedClip_) SDL_RenderSetClipRect(renderer_, nullptr);
+    appliedClip_.reset();
+}
+
+bool SdlRenderer::appendCommand(const DrawCommand& command, int screenHeight) {
+    if (command.indices.empty() || command.vertices.empty()) return false;
+    if (const char* why = malformed(command)) {
+        // One line per frame at most, so a faulty contributor cannot flood the log.
+        if (lastLoggedFrameProblem_ != frames_) {
+            lastLoggedFrameProblem_ = frames_;
+            Log::warning(concat("renderer: draw command skipped: ", why));
+        }
+        return false;
+    }
+    std::optional<SDL_Rect> clip;
+    if (command.clip) {
+        clip = toSdlClip(*command.clip, screenHeight);
+        if (!clip) return false;  // an empty clip shows nothing
+    }
+    SDL_Texture* texture = nullptr;
+    if (command.texture) {
+        texture = textures_.prepare(*command.texture);
+        if (!texture) return false;
+    }
+
+    const bool joins = !batch_.indices.empty() && batch_.texture == texture && sameClip(batch_.clip, clip);
+    if (!joins) {
+        flush();
+        batch_.texture = texture;
+        batch_.clip = clip;
+    }
+    const int base = static_cast<int>(batch_.vertices.size());
+    const float flipY = static_cast<float>(screenHeight);
+    // Far beyond any screen, and keeps SDL's own float-to-int conversions defined.
+    auto bounded = [](float p) { return std::clamp(p, -1.0e6f, 1.0e6f); };
+    for (const DrawVertex& v : command.vertices)
+        batch_.vertices.push_back(
+            {{bounded(v.position.x), flipY - bounded(v.position.y)}, toSdl(v.color), {v.uv.x, v.uv.y}});
+    int split[6];
+    if (command.vertices.size() == 4 && command.indices.size() == 6 &&
+        splitRectangleForSdl(&batch_.vertices[static_cast<std::size_t>(base)], command.indices.data(), split)) {
+        for (int i : split) batch_.indices.push_back(base + i);
+    } else {
+        for (int i : command.indices) batch_.indices.push_back(base + i);
+    }
+    return true;
+}
+
+void SdlRenderer::flush() {
+    if (batch_.indices.empty()) return;
+    if (!sameClip(appliedClip_, batch_.clip)) {
+        SDL_RenderSetClipRect(renderer_, batch_.clip ? &*batch_.clip : nullptr);
+        appliedClip_ = batch_.clip;
+    }
+    if (SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
+                           batch_.indices.data(), static_cast<int>(batch_.indices.size())) != 0) {
+        if (lastLoggedFrameProblem_ != frames_) {
+            lastLoggedFrameProblem_ = frames_;
+            Log::warning(concat("renderer: SDL_RenderGeometry failed: ", SDL_GetError()));
+        }
+    }
+    ++stats_.geometryCalls;
+    batch_.vertices.clear();
+    batch_.indices.clear();
+}
+
+} // namespace engine

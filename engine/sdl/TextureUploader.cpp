@@ -1,0 +1,85 @@
+#include "engine/sdl/TextureUploader.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/media/Texture.h"
+
+namespace engine {
+namespace {
+
+// What a Texture's renderer cache holds for us.
+struct UploadedTexture {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<int> owner;  // the uploader's renderer life
+    int width = 0;
+    int height = 0;
+    std::uint64_t refusedVersion = 0;  // the version already reported as not drawable
+
+    UploadedTexture() = default;
+    UploadedTexture(const UploadedTexture&) = delete;
+    UploadedTexture& operator=(const UploadedTexture&) = delete;
+    ~UploadedTexture() {
+        if (texture && !owner.expired()) SDL_DestroyTexture(texture);
+    }
+};
+
+} // namespace
+
+TextureUploader::TextureUploader(SDL_Renderer* renderer) : renderer_(renderer), life_(std::make_shared<int>(0)) {
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        maxWidth_ = info.max_texture_width;
+        maxHeight_ = info.max_texture_height;
+    }
+}
+
+TextureUploader::~TextureUploader() { rendererClosing(); }
+
+void TextureUploader::rendererClosing() { life_.reset(); }
+
+SDL_Texture* TextureUploader::prepare(const Texture& texture) {
+    if (!life_ || !renderer_) return nullptr;
+    Texture::RendererCache& cache = texture.rendererCache();
+    auto entry = std::static_pointer_cast<UploadedTexture>(cache.handle);
+    const bool ours = entry && !entry->owner.expired() && entry->owner.lock() == life_;
+    if (ours && cache.version == texture.version() && entry->texture) return entry->texture;
+    if (ours && entry->refusedVersion == texture.version()) return nullptr;
+    if (!ours) {
+        entry = std::make_shared<UploadedTexture>();
+        entry->owner = life_;
+        cache.handle = entry;
+        cache.version = 0;
+    }
+
+    const Image& image = texture.image();
+    const int w = image.width();
+    const int h = image.height();
+    auto refuse = [&](const std::string& why) -> SDL_Texture* {
+        if (entry->refusedVersion != texture.version())
+            Log::warning(concat("renderer: texture '", texture.name(), "' not drawn: ", why));
+        entry->refusedVersion = texture.version();
+        return nullptr;
+    };
+    if (image.empty()) return refuse("it has no pixels");
+    if ((maxWidth_ > 0 && w > maxWidth_) || (maxHeight_ > 0 && h > maxHeight_))
+        return refuse(concat(w, "x", h, " is larger than the renderer's ", maxWidth_, "x", maxHeight_));
+
+    if (!entry->texture || entry->width != w || entry->height != h) {
+        if (entry->texture) SDL_DestroyTexture(entry->texture);
+        entry->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        entry->width = w;
+        entry->height = h;
+        if (!entry->texture) return refuse(concat("cannot create it: ", SDL_GetError()));
+        SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry->texture, SDL_ScaleModeLinear);
+    }
+    if (SDL_UpdateTexture(entry->texture, nullptr, image.bytes().data(), static_cast<int>(image.stride())) != 0)
+        return refuse(concat("cannot upload it: ", SDL_GetError()));
+    cache.version = texture.version();
+    entry->refusedVersion = 0;
+    ++uploads_;
+    return entry->texture;
+}
+
+} // namespace engine

@@ -1,0 +1,237 @@
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+#include "SdlTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/media/Png.h"
+#include "engine/media/Texture.h"
+#include "engine/sdl/SdlRenderer.h"
+
+namespace engine::sdltest {
+namespace {
+
+std::shared_ptr<Texture> solidTexture(int w, int h, Rgba8 colour) {
+    return Texture::fromImage(Image(w, h, colour), "solid");
+}
+
+class SdlCapture : public FrontEndTest {
+protected:
+    // Runs one frame with a capture asked for; the decoded PNG, or nullopt.
+    std::optional<Image> captureFrame(const std::filesystem::path& path) {
+        std::optional<CaptureResult> result;
+        frontEnd->requestCapture(path, [&](const CaptureResult& r) { result = r; });
+        frontEnd->runFrame(world);
+        EXPECT_TRUE(result.has_value());
+        if (!result || !result->ok) return std::nullopt;
+        PngDecodeResult decoded = Png::decodeFile(path);
+        EXPECT_TRUE(decoded) << decoded.error;
+        return decoded ? std::move(decoded.image) : std::nullopt;
+    }
+
+    ScratchFolder folder;
+};
+
+TEST_F(SdlCapture, WritesAPngOfWhatWasDrawnWithTheOriginAtTheBottomLeft) {
+    auto green = solidTexture(8, 8, kGreen);
+    testDrawing() = [&](DrawList& list, Vec2 screen) {
+        EXPECT_EQ(screen, Vec2(kWidth, kHeight));
+        list.setClearColor(kBackgroundColor);
+        addRect(list, {10, 10, 40, 30}, {1, 0, 0, 1});       // low on the screen
+        addRect(list, {100, 70, 40, 40}, colors::white, green); // high on the screen
+    };
+    const std::optional<Image> png = captureFrame(folder / "frame.png");
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->width(), kWidth);
+    ASSERT_EQ(png->height(), kHeight);
+
+    // Addressed from the bottom, as drawn.
+    EXPECT_EQ(pixelFromBottom(*png, 10, 10), kRed);
+    EXPECT_EQ(pixelFromBottom(*png, 49, 39), kRed);
+    EXPECT_EQ(pixelFromBottom(*png, 50, 39), kBackground);
+    EXPECT_EQ(pixelFromBottom(*png, 49, 40), kBackground);
+    EXPECT_EQ(pixelFromBottom(*png, 120, 90), kGreen);
+    EXPECT_EQ(pixelFromBottom(*png, 5, 5), kBackground);
+    // The PNG's rows run top first: the red quad is in its lower rows, the green in its upper.
+    EXPECT_EQ(png->pixel(30, kHeight - 1 - 25), kRed);
+    EXPECT_EQ(png->pixel(30, 25), kBackground);
+    EXPECT_EQ(png->pixel(120, kHeight - 1 - 90), kGreen);
+    EXPECT_EQ(png->pixel(120, 90), kBackground);
+}
+
+TEST_F(SdlCapture, TexturesKeepTheirOrientationAndBlendWithTheirColour) {
+    // Top half red, bottom half blue, as a PNG stores it.
+    Image picture(4, 4, kBlue);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y) picture.setPixel(x, y, kRed);
+    auto texture = Texture::fromImage(picture, "halves");
+    auto halfClear = solidTexture(2, 2, {255, 255, 255, 128});
+    testDrawing() = [&](DrawList& list, Vec2) {
+        list.setClearColor(colors::black);
+        addRect(list, {0, 0, 40, 40}, colors::white, texture);
+        addRect(list, {60, 0, 40, 40}, {0, 1, 0, 1}, halfClear);  // tinted green, half see-through
+    };
+    const std::optional<Image> png = captureFrame(folder / "halves.png");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(pixelFromBottom(*png, 20, 35), kRed);
+    EXPECT_EQ(pixelFromBottom(*png, 20, 5), kBlue);
+    const Rgba8 blended = pixelFromBottom(*png, 80, 20);
+    EXPECT_EQ(blended.r, 0);
+    EXPECT_NEAR(blended.g, 128, 2);
+    EXPECT_EQ(blended.b, 0);
+}
+
+TEST_F(SdlCapture, ClipRectanglesAreBottomLeftToo) {
+    testDrawing() = [&](DrawList& list, Vec2) {
+        list.setClearColor(kBackgroundColor);
+        addRect(list, {0, 0, kWidth, kHeight}, {1, 0, 0, 1}, nullptr, Rect{20, 10, 40, 20});
+        addRect(list, {0, 0, kWidth, kHeight}, {0, 1, 0, 1}, nullptr, Rect{100, 100, 0, 50});  // empty: nothing
+    };
+    const std::optional<Image> png = captureFrame(folder / "clip.png");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(pixelFromBottom(*png, 20, 10), kRed);
+    EXPECT_EQ(pixelFromBottom(*png, 59, 29), kRed);
+    const std::vector<std::pair<int, int>> outside{{19, 15}, {60, 15}, {40, 9}, {40, 30}, {40, kHeight - 20}, {110, 110}};
+    for (auto [x, y] : outside)
+        EXPECT_EQ(pixelFromBottom(*png, x, y), kBackground) << x << "," << y;
+}
+
+TEST_F(SdlCapture, AnEditedTextureIsUploadedAgainAndAnUnchangedOneIsNot) {
+    auto texture = solidTexture(4, 4, kGreen);
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 20, 20}, colors::white, texture); };
+    for (int i = 0; i < 3; ++i) frontEnd->runFrame(world);
+    EXPECT_EQ(frontEnd->renderer().textures().uploads(), 1);
+    ASSERT_TRUE(frontEnd->captureNow());
+    EXPECT_EQ(pixelFromBottom(*frontEnd->captureNow(), 10, 10), kGreen);
+
+    texture->editPixels().fill(kBlue);
+    texture->markDirty();
+    frontEnd->runFrame(world);
+    EXPECT_EQ(frontEnd->renderer().textures().uploads(), 2);
+    EXPECT_EQ(pixelFromBottom(*frontEnd->captureNow(), 10, 10), kBlue);
+
+    // A new size makes a new SDL texture; drawing still covers the same quad.
+    texture->editPixels() = Image(16, 2, kRed);
+    texture->markDirty();
+    frontEnd->runFrame(world);
+    EXPECT_EQ(frontEnd->renderer().textures().uploads(), 3);
+    EXPECT_EQ(pixelFromBottom(*frontEnd->captureNow(), 10, 10), kRed);
+}
+
+// A component that asks for a capture in update and notes when its end-of-frame wait resumes.
+class Photographer : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    FrontEnd* frontEnd = nullptr;
+    std::filesystem::path path;
+    void start() override { startSequence(afterFrame()); }
+    void update() override {
+        if (asked) return;
+        asked = true;
+        frontEnd->requestCapture(path, [this](const CaptureResult& r) {
+            journal->push_back(r.ok && std::filesystem::exists(path) ? "written" : "failed");
+        });
+        journal->push_back("asked");
+    }
+    Sequence afterFrame() {
+        co_await engine::endOfFrame();
+        journal->push_back(std::filesystem::exists(path) ? "end of frame: file there" : "end of frame: no file");
+        // Between the render phase and the present, the drawn frame can still be read.
+        const auto frame = frontEnd->captureNow();
+        journal->push_back(frame && pixelFromBottom(*frame, 5, 5) == kRed ? "frame readable" : "frame not readable");
+    }
+    bool asked = false;
+};
+
+TEST_F(SdlCapture, TheFileIsWrittenAtTheRenderPhaseBeforeEndOfFrameWaits) {
+    std::vector<std::string> journal;
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 10, 10}, {1, 0, 0, 1}); };
+    World local;
+    auto& p = local.createObject("Photographer").addComponent<Photographer>();
+    p.journal = &journal;
+    p.frontEnd = frontEnd.get();
+    p.path = folder / "sequence.png";
+    frontEnd->runFrame(local);
+    EXPECT_EQ(journal, (std::vector<std::string>{"asked", "written", "end of frame: file there", "frame readable"}));
+}
+
+TEST_F(SdlCapture, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
+    Log::setSink(nullptr);
+    std::vector<CaptureResult> results;
+    const auto missingFolder = folder / "no-such-folder" / "frame.png";
+    frontEnd->requestCapture(missingFolder, [&](const CaptureResult& r) { results.push_back(r); });
+    const auto existing = folder / "kept.png";
+    {
+        std::ofstream(existing) << "earlier";
+    }
+    frontEnd->requestCapture(existing, [&](const CaptureResult& r) { results.push_back(r); }, WriteMode::KeepExisting);
+    frontEnd->requestCapture(folder / "fine.png", [&](const CaptureResult& r) { results.push_back(r); });
+    frontEnd->runFrame(world);
+    Log::restoreDefaultSink();
+
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_FALSE(results[0].error.empty());
+    EXPECT_FALSE(results[1].ok);
+    EXPECT_TRUE(results[2].ok);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "no-such-folder"));
+    std::ifstream kept(existing);
+    std::string content;
+    kept >> content;
+    EXPECT_EQ(content, "earlier");
+}
+
+TEST_F(SdlCapture, RequestsNotServedWhenTheFrontEndClosesAreReportedFailed) {
+    std::optional<CaptureResult> result;
+    frontEnd->requestCapture(folder / "never.png", [&](const CaptureResult& r) { result = r; });
+    Log::setSink(nullptr);
+    frontEnd.reset();
+    Log::restoreDefaultSink();
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->ok);
+    EXPECT_FALSE(std::filesystem::exists(folder / "never.png"));
+}
+
+TEST_F(SdlCapture, MalformedCommandsAreSkippedAndTheRestIsDrawnInFewCalls) {
+    auto texture = solidTexture(2, 2, kGreen);
+    testDrawing() = [&](DrawList& list, Vec2) {
+        list.setClearColor(kBackgroundColor);
+        DrawCommand outOfRange;
+        outOfRange.vertices = {{{0, 0}}, {{0, 100}}, {{100, 100}}};
+        outOfRange.indices = {0, 1, 5};
+        list.add(outOfRange);
+        DrawCommand notFinite = outOfRange;
+        notFinite.indices = {0, 1, 2};
+        notFinite.vertices[1].position.y = std::numeric_limits<float>::quiet_NaN();
+        list.add(notFinite);
+        // Four quads with one texture and no clip in a row: one geometry call.
+        for (int i = 0; i < 4; ++i) addRect(list, {float(i) * 20, 0, 10, 10}, colors::white, texture);
+        addRect(list, {0, 50, 10, 10}, {1, 0, 0, 1});
+    };
+    Log::setSink(nullptr);
+    frontEnd->runFrame(world);
+    frontEnd->runFrame(world);
+    Log::restoreDefaultSink();
+    EXPECT_TRUE(Log::contains("renderer: draw command skipped: index out of range"));
+    const RenderStats& stats = frontEnd->renderer().lastStats();
+    EXPECT_EQ(stats.skipped, 2);
+    EXPECT_EQ(stats.commands, 5);
+    EXPECT_EQ(stats.geometryCalls, 2);
+    const auto frame = frontEnd->captureNow();
+    ASSERT_TRUE(frame);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pixelFromBottom(*frame, i * 20 + 5, 5), kGreen);
+    EXPECT_EQ(pixelFromBottom(*frame, 5, 55), kRed);
+    EXPECT_EQ(pixelFromBottom(*frame, 50, 50), kBackground);
+}
+
+TEST_F(SdlCapture, HeadlessFramesRunOnTheVirtualClock) {
+    EXPECT_TRUE(frontEnd->offscreen());
+    EXPECT_TRUE(frontEnd->virtualClock());
+    frontEnd->run(world, 90);
+    EXPECT_EQ(world.time().frameCount, 90u);
+    EXPECT_NEAR(world.time().unscaledTime, 90.0 / 60.0, 1e-9);
+}
+
+} // namespace
+} // namespace engine::sdltest

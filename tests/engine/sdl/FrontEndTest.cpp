@@ -1,0 +1,119 @@
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "SdlTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/media/AudioDevice.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/TextRasterizer.h"
+
+namespace engine::sdltest {
+namespace {
+
+std::unique_ptr<FrontEnd> open(FrontEndOptions options, std::vector<std::string>* displayLines = nullptr) {
+    Log::setSink(nullptr);
+    const std::size_t before = Log::lines().size();
+    std::string error;
+    auto frontEnd = FrontEnd::create(options, error);
+    const auto lines = Log::lines();
+    Log::restoreDefaultSink();
+    EXPECT_TRUE(frontEnd) << error;
+    if (displayLines)
+        for (std::size_t i = before; i < lines.size(); ++i)
+            if (lines[i].rfind("display:", 0) == 0) displayLines->push_back(lines[i]);
+    return frontEnd;
+}
+
+FrontEndOptions offscreenOptions() {
+    FrontEndOptions options;
+    options.headless = true;
+    options.width = 64;
+    options.height = 32;
+    options.audio = false;
+    return options;
+}
+
+TEST(SdlFrontEnd, WithoutADisplayItGoesOffscreenAndSaysSoInOneLine) {
+    ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};
+    FrontEndOptions options = offscreenOptions();
+    options.headless = false;  // not asked for: the dummy video driver means there is no display
+    std::vector<std::string> lines;
+    auto frontEnd = open(options, &lines);
+    ASSERT_TRUE(frontEnd);
+    EXPECT_TRUE(frontEnd->offscreen());
+    EXPECT_TRUE(frontEnd->virtualClock());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("offscreen 64x32"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("SDL_VIDEODRIVER is dummy"), std::string::npos) << lines[0];
+    EXPECT_EQ(frontEnd->screenSize(), Vec2(64, 32));
+    EXPECT_EQ(Input::screenSize(), Vec2(64, 32));
+}
+
+TEST(SdlFrontEnd, InstallsTextWhileItLivesAndOpensSilentSoundHeadless) {
+    ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};
+    ScopedEnv audioDriver{"SDL_AUDIODRIVER", "dummy"};
+    AudioDevice::shutdown();
+    FrontEndOptions options = offscreenOptions();
+    options.audio = true;
+    {
+        auto frontEnd = open(options);
+        ASSERT_TRUE(frontEnd);
+        ASSERT_NE(TextRasterizer::current(), nullptr);
+        EXPECT_EQ(TextRasterizer::current(), frontEnd->text());
+        EXPECT_GT(TextRasterizer::current()->measure({"Configurações", 24}).x, 0);
+        EXPECT_TRUE(AudioDevice::instance().isOpen());
+        EXPECT_TRUE(AudioDevice::instance().isSilent());
+    }
+    EXPECT_EQ(TextRasterizer::current(), nullptr);
+    EXPECT_FALSE(AudioDevice::instance().isOpen());
+}
+
+TEST(SdlFrontEnd, TheWorldAndItsTexturesMayOutliveTheFrontEnd) {
+    ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};
+    auto texture = Texture::fromImage(Image(4, 4, kGreen), "kept");
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 16, 16}, colors::white, texture); };
+    World world;
+    {
+        auto frontEnd = open(offscreenOptions());
+        ASSERT_TRUE(frontEnd);
+        frontEnd->runFrame(world);
+        EXPECT_EQ(frontEnd->renderer().textures().uploads(), 1);
+    }
+    // The world's render system is inert now; its frames still run.
+    InputFeed::beginFrame();
+    world.frame(1.0 / 60);
+    // A later front end uploads the texture afresh (the old SDL texture went with its renderer).
+    auto again = open(offscreenOptions());
+    ASSERT_TRUE(again);
+    again->runFrame(world);
+    EXPECT_EQ(again->renderer().textures().uploads(), 1);
+    EXPECT_EQ(pixelFromBottom(*again->captureNow(), 8, 8), kGreen);
+    again.reset();
+    texture.reset();
+    testDrawing() = nullptr;
+}
+
+TEST(SdlFrontEnd, ANewWorldWhereAnOldOneWasStillGetsDrawn) {
+    ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};
+    Color colour{0, 1, 0, 1};
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 64, 32}, colour); };
+    auto frontEnd = open(offscreenOptions());
+    ASSERT_TRUE(frontEnd);
+    std::optional<World> world;
+    world.emplace();
+    frontEnd->runFrame(*world);
+    world.reset();
+    world.emplace();  // at the same address
+    colour = {1, 0, 0, 1};
+    for (int i = 0; i < 2; ++i) frontEnd->runFrame(*world);
+    const auto frame = frontEnd->captureNow();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(pixelFromBottom(*frame, 10, 10), kRed);
+    EXPECT_FALSE(frontEnd->lastDrawList().commands().empty());
+    testDrawing() = nullptr;
+}
+
+} // namespace
+} // namespace engine::sdltest
