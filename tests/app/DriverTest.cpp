@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "engine/media/Png.h"
+#include "tests/support/RunApp.h"
+
+using testsupport::runApp;
+
+TEST(Driver, AScriptPassesAndItsScreenshotIsARealPicture) {
+    testsupport::TempDir dir;
+    dir.write("s.txt", "expect scene Abertura\nexpect inactive CanvasLoad\nwait 3.1\nexpect active CanvasLoad\n"
+                       "expect text TxtCarregando Carregando…\nset-pref-int nivel 7\nexpect pref nivel 7\n"
+                       "screenshot " + dir.file("shot.png") + "\n");
+    auto run = runApp({"--script", dir.file("s.txt"), "--data-dir", dir.file("data"), "--size", "640x360"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto decoded = engine::Png::decodeFile(dir.file("shot.png"));
+    ASSERT_TRUE(decoded) << run.output;
+    EXPECT_EQ(decoded.image->width(), 640);
+    EXPECT_EQ(decoded.image->height(), 360);
+}
+
+TEST(Driver, AFailingExpectationSaysTheLineWhatWasExpectedAndWhatWasSeen) {
+    testsupport::TempDir dir;
+    const std::pair<std::string, std::string> cases[] = {
+        {"expect scene Nada", "expected scene \"Nada\", saw \"Abertura\""},
+        {"expect active CanvasLoad", "expected \"CanvasLoad\" active, saw it inactive"},
+        {"tap Fantasma", "no object \"Fantasma\""},
+        {"expect pref usuario maria", "saw no such key"},
+        {"expect text Logo Oi", "\"Logo\" shows no text"},
+        {"expect file *.png", "expected a file *.png"},
+    };
+    for (const auto& [line, why] : cases) {
+        dir.write("s.txt", "frames 2\n" + line + "\nquit\n");
+        auto run = runApp({"--script", dir.file("s.txt"), "--data-dir", dir.file("data")});
+        EXPECT_EQ(run.status, 1) << line;
+        EXPECT_NE(run.output.find("s.txt:2: " + line), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(why), std::string::npos) << run.output;
+    }
+}
+
+TEST(Driver, ABadScriptOrOptionIsRefusedBeforeTheAppStarts) {
+    testsupport::TempDir dir;
+    dir.write("s.txt", "wait\n");
+    auto run = runApp({"--script", dir.file("s.txt")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("1: missing argument"), std::string::npos) << run.output;
+    run = runApp({"--fps", "0"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("usage"), std::string::npos);
+}
