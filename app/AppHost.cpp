@@ -1,11 +1,15 @@
 #include "app/AppHost.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace app {
 
 bool AppHost::screenshot(const std::string& path, std::string& error) {
-    const std::filesystem::path file(path);
+    std::filesystem::path file(path);
+    // Relative paths land in $MEADOW_SCREENSHOT_DIR when set (tests keep their output there).
+    if (const char* dir = std::getenv("MEADOW_SCREENSHOT_DIR"); dir && *dir && file.is_relative())
+        file = std::filesystem::path(dir) / file;
     if (file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
