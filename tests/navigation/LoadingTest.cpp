@@ -9,7 +9,19 @@ using engine::World;
 
 namespace {
 
+// Keeps what a text showed when its scene closes.
+class LastText : public engine::Component {
+public:
+    explicit LastText(std::string* out) : out_(out) {}
+    void onDisable() override { *out_ = object().getComponent<engine::Text>()->text; }
+
+private:
+    std::string* out_;
+};
+
 struct LoadingScreen : ::testing::Test {
+    std::string lastText;
+    std::vector<float> barValues;  // every value the bar was given; outlives the world
     std::shared_ptr<testsupport::LambdaSceneSource> scenes = std::make_shared<testsupport::LambdaSceneSource>();
     World world;
     engine::SceneObject* screen = nullptr;
@@ -30,6 +42,7 @@ struct LoadingScreen : ::testing::Test {
         screen->setActive(false);
         loading = &screen->addComponent<meadow::Loading>();
         loading->Barra = *bar;
+        bar->valueChanged.connect([this](float v) { barValues.push_back(v); });
     }
     ~LoadingScreen() override { engine::Log::restoreDefaultSink(); }
     void seconds(double s) { testsupport::runFrames(world, static_cast<int>(s * 60 + 0.5)); }
@@ -42,11 +55,10 @@ TEST_F(LoadingScreen, LoadsTheSceneTwoSecondsAfterActivationWithTheBarFilling) {
     loading->Cena = "Destino";  // set right after the activation, as callers do
     seconds(1.95);
     EXPECT_EQ(world.activeSceneName(), "");
-    EXPECT_EQ(bar->value, 0.0f);
-    seconds(0.1);  // the load starts and is read: 0.9 of the way, a full bar
-    EXPECT_FLOAT_EQ(bar->value, 1.0f);
-    seconds(0.1);
+    EXPECT_TRUE(barValues.empty());
+    seconds(0.2);  // the load starts, is read (0.9 of the way: a full bar) and opens
     EXPECT_EQ(world.activeSceneName(), "Destino");
+    EXPECT_EQ(barValues, std::vector<float>{1.0f});  // the bar's scene is gone now: only the record remains
 }
 
 TEST_F(LoadingScreen, DeactivatedWithinItsWaitLoadsNothingAndStartsAnewWhenActivatedAgain) {
@@ -87,9 +99,10 @@ TEST_F(LoadingScreen, LoadingBarHoldsTheSceneUntilReadThenShowsLoading) {
     world.frame(1.0 / 60);
     EXPECT_TRUE(ui.activeSelf());
     EXPECT_EQ(text.text, "LOADING...");
+    textObject.addComponent<LastText>(&lastText);
     barra.ChangeScene("Destino");
-    seconds(1.02);
-    seconds(0.05);
-    EXPECT_EQ(text.text, "LOADING");
+    seconds(1.1);
     EXPECT_EQ(world.activeSceneName(), "Destino");
+    EXPECT_EQ(lastText, "LOADING");  // what the text showed as its scene closed
+    EXPECT_TRUE(engine::Log::contains("Loading progress: 0.9"));
 }
