@@ -1,5 +1,7 @@
 #include "engine/platform/DataFolder.h"
 
+#include "engine/media/AtomicFile.h"
+
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -25,27 +27,6 @@ std::string errnoText() { return std::strerror(errno); }
 const char* nonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
-}
-
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The rename itself is only durable once the folder's entry list is on disk.
-void syncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -172,42 +153,9 @@ bool DataFolder::writeNew(std::string_view name, std::span<const std::uint8_t> b
 bool DataFolder::writeBeside(std::string_view name, std::span<const std::uint8_t> bytes, bool replace) const {
     if (!checkName(name, "write")) return false;
     if (!ensureCreated()) return false;
-    const std::filesystem::path target = root_ / name;
-    // Hidden, so listings never show a half-written file.
-    std::string temp = (root_ / concat(".", name, ".XXXXXX")).string();
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        Log::error(concat("data folder: cannot write ", name, ": ", errnoText()));
-        return false;
-    }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (!ok) {
-        Log::error(concat("data folder: cannot write ", name, ": ", errnoText()));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (replace) {
-        if (::rename(temp.c_str(), target.c_str()) != 0) {
-            Log::error(concat("data folder: cannot write ", name, ": ", errnoText()));
-            ::unlink(temp.c_str());
-            return false;
-        }
-    } else {
-        // link() refuses an existing name atomically, which a check before rename() cannot.
-        int linked = ::link(temp.c_str(), target.c_str());
-        int linkError = errno;
-        ::unlink(temp.c_str());
-        if (linked != 0) {
-            if (linkError == EEXIST)
-                Log::warning(concat("data folder: not writing ", name, ": a file of that name exists"));
-            else
-                Log::error(concat("data folder: cannot write ", name, ": ", std::strerror(linkError)));
-            return false;
-        }
-    }
-    syncFolder(root_);
-    return true;
+    // Whole or not at all, beside the target under a hidden name, so listings never show it half-written.
+    return static_cast<bool>(
+        writeFileAtomically(root_ / name, bytes, replace ? WriteMode::ReplaceExisting : WriteMode::KeepExisting));
 }
 
 std::string DataFolder::uniqueName(std::string_view stem, std::string_view extension) const {
