@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/SceneFileSource.h"
-#include "tests/engine/scene/ContentFolder.h"
+#include "tests/support/ContentFolder.h"
 #include "tests/engine/scene/TestComponents.h"
 
 using engine::World;

@@ -1,0 +1,73 @@
+#include "animation/PassosTween.h"
+
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/UiImage.h"
+
+namespace meadow::passos {
+
+engine::SceneObject* alvo(const engine::ObjectRef& go, const engine::Component& dono, std::string_view sequencia) {
+    if (auto* objeto = go.get()) return objeto;
+    engine::Log::error(engine::concat(sequencia, " on \"", dono.object().path(), "\": no object to animate (go is empty)"));
+    return nullptr;
+}
+
+void poePosicaoAncorada(engine::SceneObject& go, engine::Vec2 posicao) {
+    if (auto* rect = go.rect())
+        rect->setAnchoredPosition(posicao);
+    else
+        engine::Log::error(engine::concat("\"", go.path(), "\" has no UI rectangle to place"));
+}
+
+void poeAlpha(engine::SceneObject& go, float alpha) {
+    if (auto* grafico = go.getComponent<engine::Graphic>())
+        grafico->color.a = alpha;
+    else
+        engine::Log::error(engine::concat("\"", go.path(), "\" has no image whose alpha to set"));
+}
+
+void desvaneceAlpha(engine::SceneObject& go, bool imagemRaw, float destino, float tempo) {
+    engine::Graphic* grafico = imagemRaw ? static_cast<engine::Graphic*>(go.getComponent<engine::RawImage>())
+                                         : static_cast<engine::Graphic*>(go.getComponent<engine::UiImage>());
+    if (!grafico) {
+        engine::Log::error(engine::concat("\"", go.path(), "\" has no ", imagemRaw ? "raw image" : "image", " to fade"));
+        return;
+    }
+    // The graphic owns the fade, so it ends with the graphic and outlives the component that asked.
+    engine::Ref<engine::Graphic> alvo(grafico);
+    engine::Tweens::value(*grafico, grafico->color.a, destino, tempo, engine::ease::Linear, [alvo](float a) {
+        if (auto* g = alvo.get()) g->color.a = a;
+    });
+}
+
+float preenchimento(engine::SceneObject& go) {
+    auto* imagem = go.getComponent<engine::UiImage>();
+    return imagem ? imagem->fillAmount : 0.0f;
+}
+
+void poePreenchimento(engine::SceneObject& go, float quanto) {
+    if (auto* imagem = go.getComponent<engine::UiImage>())
+        imagem->setFillAmount(quanto);
+    else
+        engine::Log::error(engine::concat("\"", go.path(), "\" has no image to fill"));
+}
+
+engine::Rect retanguloNaTela(const engine::SceneObject& transform) {
+    const auto* rect = transform.rect();
+    if (!rect) {
+        engine::Log::error(engine::concat("\"", transform.path(), "\" has no UI rectangle to measure"));
+        return {};
+    }
+    const engine::Vec3 escala = transform.lossyScale();
+    const engine::Vec2 tamanho = rect->size() * engine::Vec2(escala.x, escala.y);
+    const engine::Vec3 posicao = transform.position();
+    // As the tween components have always measured it: x from the unscaled width, y from the top.
+    const float x = posicao.x - 0.5f * rect->size().x;
+    const float y = engine::Input::screenSize().y - posicao.y;
+    return {x, y, tamanho.x, tamanho.y};
+}
+
+} // namespace meadow::passos
