@@ -1,8 +1,11 @@
 // Plays every script of tests/scripts against the real app on a fresh data folder. Screenshots
-// go to build/test-output/<script>/.
+// go to build/test-output/<script>/. A first line "# args: ..." gives the app more options
+// (e.g. "# args: --start-scene MenuDidaticos").
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "tests/support/RunApp.h"
 
@@ -18,7 +21,15 @@ TEST(Scripts, EveryScriptPasses) {
         fs::remove_all(shots);
         fs::create_directories(shots);
         testsupport::TempDir data;
-        auto run = testsupport::runApp({"--script", entry.path().string(), "--data-dir", data.path()},
+        std::vector<std::string> args = {"--script", entry.path().string(), "--data-dir", data.path()};
+        std::ifstream script(entry.path());
+        std::string first;
+        std::getline(script, first);
+        if (first.rfind("# args:", 0) == 0) {
+            std::istringstream words(first.substr(7));
+            for (std::string w; words >> w;) args.push_back(w);
+        }
+        auto run = testsupport::runApp(args,
                                        {"MEADOW_SCREENSHOT_DIR=" + shots.string()});
         EXPECT_EQ(run.status, 0) << name << ":\n" << run.output;
         ++played;
