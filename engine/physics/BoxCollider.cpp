@@ -70,6 +70,16 @@ OrientedBox BoxCollider::worldBox() const {
     return box;
 }
 
+void BoxCollider::onEnable() {
+    if (!World::exists()) return;
+    if (auto* physics = World::current().system<Physics3D>()) physics->colliderEnabled(*this);
+}
+
+void BoxCollider::onDisable() {
+    if (!World::exists()) return;
+    if (auto* physics = World::current().system<Physics3D>()) physics->colliderDisabled(*this);
+}
+
 void BoxCollider::onDestroy() {
     if (!World::exists()) return;
     if (auto* physics = World::current().system<Physics3D>()) physics->colliderDestroyed(*this);

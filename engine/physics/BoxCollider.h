@@ -27,6 +27,9 @@ public:
     // The box in world space.
     OrientedBox worldBox() const;
 
+    // List and unlist the collider with its world's physics.
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 };
 

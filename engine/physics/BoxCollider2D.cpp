@@ -64,6 +64,16 @@ std::optional<float> BoxCollider2D::raycast(const Ray& ray) const {
 
 Rigidbody2D* BoxCollider2D::attachedRigidbody() const { return object().getComponentInParent<Rigidbody2D>(); }
 
+void BoxCollider2D::onEnable() {
+    if (!World::exists()) return;
+    if (auto* physics = World::current().system<Physics2D>()) physics->colliderEnabled(*this);
+}
+
+void BoxCollider2D::onDisable() {
+    if (!World::exists()) return;
+    if (auto* physics = World::current().system<Physics2D>()) physics->colliderDisabled(*this);
+}
+
 void BoxCollider2D::onDestroy() {
     if (!World::exists()) return;
     if (auto* physics = World::current().system<Physics2D>()) physics->colliderDestroyed(*this);

@@ -33,6 +33,9 @@ public:
     // The body the collider moves with: the nearest Rigidbody2D on its object or above it.
     Rigidbody2D* attachedRigidbody() const;
 
+    // List and unlist the collider with its world's physics.
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/physics/Physics2D.h"
 
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TreeOrder.h"
 
 namespace engine {
 namespace {
@@ -37,16 +36,18 @@ Physics2D::Physics2D() : pairs_(&deliver) {}
 
 void Physics2D::fixedStep(World& world) {
     const float dt = world.time().fixedDeltaTime;
-    for (Rigidbody2D* body : world.findObjectsOfType<Rigidbody2D>())
-        if (body->isSimulating() && body->bodyType == RigidbodyType2D::Dynamic)
-            World::guarded(*body, "integrate", [&] { body->integrate(dt, gravity); });
+    // In tree order: a body under a turning body ends up elsewhere if it moves first.
+    std::vector<Rigidbody2D*> moving;
+    for (Rigidbody2D* body : bodies_.live())
+        if (body->isSimulating() && body->bodyType == RigidbodyType2D::Dynamic) moving.push_back(body);
+    sortInTreeOrder(world, moving);
+    for (Rigidbody2D* body : moving) World::guarded(*body, "integrate", [&] { body->integrate(dt, gravity); });
     updateTriggers(world);
 }
 
 void Physics2D::updateTriggers(World& world) {
     std::vector<Entry> entries;
-    for (BoxCollider2D* c : world.findObjectsOfType<BoxCollider2D>()) {
-        if (!c->isActiveAndEnabled()) continue;
+    for (BoxCollider2D* c : colliders_.live()) {
         Rigidbody2D* body = c->attachedRigidbody();
         if (body && !body->isActiveAndEnabled()) body = nullptr;  // a disabled body is no body
         if (body && !body->simulated) continue;
@@ -56,10 +57,11 @@ void Physics2D::updateTriggers(World& world) {
     for (std::size_t i = 0; i < entries.size(); ++i)
         for (std::size_t j = i + 1; j < entries.size(); ++j)
             if (makesPair(entries[i], entries[j])) now.push_back({entries[i].collider, entries[j].collider});
-    pairs_.update(std::move(now));
+    pairs_.update(world, std::move(now));
 }
 
 void Physics2D::colliderDestroyed(BoxCollider2D& collider) {
+    colliders_.remove(collider);
     pairs_.remove(collider, decltype(pairs_)::destroyWasAsked(collider));
 }
 

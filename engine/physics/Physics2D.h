@@ -17,9 +17,15 @@
 // still be named: the other side hears the exit then, a destroyed object never (when only the
 // collider goes, the handlers on its object hear it too). Closing a scene (or the world) ends
 // its pairs without reports.
+//
+// The world's enabled colliders and bodies list themselves here (onEnable, onDisable), so a
+// fixed step costs what the physics objects cost, not what the whole world holds. (So a
+// Physics2D added to a world later, not at its start, sees only what is enabled after it.)
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/EnabledComponents.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/TriggerHandler2D.h"
 #include "engine/physics/TriggerPairs.h"
 
@@ -41,10 +47,20 @@ public:
     // Called by a collider while its destroy is carried out.
     void colliderDestroyed(BoxCollider2D& collider);
 
+    // Called by colliders and bodies as they become enabled on an active object, and stop.
+    void colliderEnabled(BoxCollider2D& collider) { colliders_.add(collider); }
+    void colliderDisabled(BoxCollider2D& collider) { colliders_.remove(collider); }
+    void bodyEnabled(Rigidbody2D& body) { bodies_.add(body); }
+    void bodyDisabled(Rigidbody2D& body) { bodies_.remove(body); }
+    std::size_t listedColliders() const { return colliders_.size(); }
+    std::size_t listedBodies() const { return bodies_.size(); }
+
 private:
     void updateTriggers(World& world);
 
     TriggerPairs<BoxCollider2D, TriggerHandler2D> pairs_;
+    EnabledComponents<BoxCollider2D> colliders_;
+    EnabledComponents<Rigidbody2D> bodies_;
 };
 
 } // namespace engine

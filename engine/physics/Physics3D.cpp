@@ -1,6 +1,6 @@
 #include "engine/physics/Physics3D.h"
 
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TreeOrder.h"
 
 namespace engine {
 namespace {
@@ -27,13 +27,15 @@ Physics3D::Physics3D() : pairs_(&deliver) {}
 
 void Physics3D::fixedStep(World& world) {
     const float dt = world.time().fixedDeltaTime;
-    for (Rigidbody* body : world.findObjectsOfType<Rigidbody>())
-        if (body->isActiveAndEnabled() && !body->isKinematic)
-            World::guarded(*body, "integrate", [&] { body->integrate(dt, gravity); });
+    // In tree order, as in 2D.
+    std::vector<Rigidbody*> moving;
+    for (Rigidbody* body : bodies_.live())
+        if (!body->isKinematic) moving.push_back(body);
+    sortInTreeOrder(world, moving);
+    for (Rigidbody* body : moving) World::guarded(*body, "integrate", [&] { body->integrate(dt, gravity); });
 
     std::vector<Entry> entries;
-    for (BoxCollider* c : world.findObjectsOfType<BoxCollider>()) {
-        if (!c->isActiveAndEnabled()) continue;
+    for (BoxCollider* c : colliders_.live()) {
         Rigidbody* body = c->object().getComponentInParent<Rigidbody>();
         if (body && !body->isActiveAndEnabled()) body = nullptr;
         entries.push_back({c, body, c->worldBox()});
@@ -48,10 +50,11 @@ void Physics3D::fixedStep(World& world) {
             if (x.body && x.body == y.body) continue;
             if (x.box.overlaps(y.box)) now.push_back({x.collider, y.collider});
         }
-    pairs_.update(std::move(now));
+    pairs_.update(world, std::move(now));
 }
 
 void Physics3D::colliderDestroyed(BoxCollider& collider) {
+    colliders_.remove(collider);
     pairs_.remove(collider, decltype(pairs_)::destroyWasAsked(collider));
 }
 

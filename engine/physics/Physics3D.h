@@ -9,11 +9,15 @@
 // ones (Physics2D.h): exits, then enters, then stays; a pair ends at the next fixed step when
 // the boxes part or a side is disabled or deactivated, and at once, heard by the other side,
 // when a side is destroyed; closing a scene ends its pairs silently.
+//
+// As in 2D, enabled colliders and bodies list themselves here, and a fixed step reads the lists.
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/EnabledComponents.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerHandler.h"
 #include "engine/physics/TriggerPairs.h"
 
@@ -33,8 +37,18 @@ public:
     // Called by a collider while its destroy is carried out.
     void colliderDestroyed(BoxCollider& collider);
 
+    // Called by colliders and bodies as they become enabled on an active object, and stop.
+    void colliderEnabled(BoxCollider& collider) { colliders_.add(collider); }
+    void colliderDisabled(BoxCollider& collider) { colliders_.remove(collider); }
+    void bodyEnabled(Rigidbody& body) { bodies_.add(body); }
+    void bodyDisabled(Rigidbody& body) { bodies_.remove(body); }
+    std::size_t listedColliders() const { return colliders_.size(); }
+    std::size_t listedBodies() const { return bodies_.size(); }
+
 private:
     TriggerPairs<BoxCollider, TriggerHandler> pairs_;
+    EnabledComponents<BoxCollider> colliders_;
+    EnabledComponents<Rigidbody> bodies_;
 };
 
 } // namespace engine

@@ -19,6 +19,10 @@ public:
 
     // One fixed step (Physics3D calls this).
     void integrate(float dt, Vec3 gravity);
+
+    // List and unlist the body with its world's physics.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace engine

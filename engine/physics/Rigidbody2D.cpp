@@ -1,6 +1,8 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
 
 namespace engine {
 
@@ -30,6 +32,16 @@ void Rigidbody2D::integrate(float dt, Vec2 gravity) {
         const Quat turn = glm::angleAxis(glm::radians(angularVelocity * dt), Vec3(0, 0, 1));
         o.setRotation(turn * o.rotation());
     }
+}
+
+void Rigidbody2D::onEnable() {
+    if (!World::exists()) return;
+    if (auto* physics = World::current().system<Physics2D>()) physics->bodyEnabled(*this);
+}
+
+void Rigidbody2D::onDisable() {
+    if (!World::exists()) return;
+    if (auto* physics = World::current().system<Physics2D>()) physics->bodyDisabled(*this);
 }
 
 } // namespace engine

@@ -44,6 +44,10 @@ public:
 
     // One fixed step of a dynamic body (Physics2D calls this).
     void integrate(float dt, Vec2 gravity);
+
+    // List and unlist the body with its world's physics.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace engine

@@ -6,12 +6,14 @@
 // and enabled when the report is made.
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/TreeOrder.h"
 
 namespace engine {
 
@@ -28,9 +30,10 @@ public:
 
     explicit TriggerPairs(Deliver deliver) : deliver_(deliver) {}
 
-    // This step's pairs, in tree order. Reports the ended ones (exit), then the new (enter),
-    // then the lasting (stay). The new state stands before any handler runs.
-    void update(std::vector<Pair> now) {
+    // This step's pairs, in any order. Reports the ended ones (exit), then the new (enter), then
+    // the lasting (stay), each in tree order. The new state stands before any handler runs.
+    void update(const World& world, std::vector<Pair> now) {
+        putInTreeOrder(world, now);
         std::set<Key> nowKeys;
         for (const Pair& p : now) nowKeys.insert(keyOf(p.a.get(), p.b.get()));
         std::set<Key> before;
@@ -89,6 +92,34 @@ public:
 private:
     using Key = std::pair<const Collider*, const Collider*>;
     static Key keyOf(const Collider* a, const Collider* b) { return a < b ? Key{a, b} : Key{b, a}; }
+
+    // The earlier collider of each pair first, and the pairs by their first then their second,
+    // as a walk over the tree that paired each collider with the later ones would list them.
+    static void putInTreeOrder(const World& world, std::vector<Pair>& pairs) {
+        std::vector<Collider*> colliders;
+        for (const Pair& p : pairs) {
+            colliders.push_back(p.a.get());
+            colliders.push_back(p.b.get());
+        }
+        std::sort(colliders.begin(), colliders.end());
+        colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
+        sortInTreeOrder(world, colliders);
+        std::unordered_map<const Collider*, std::size_t> ranks;
+        for (std::size_t i = 0; i < colliders.size(); ++i) ranks[colliders[i]] = i;
+        auto rank = [&](const Collider* c) { return ranks.at(c); };
+        std::vector<std::pair<std::pair<std::size_t, std::size_t>, Pair>> ranked;
+        ranked.reserve(pairs.size());
+        for (Pair& p : pairs) {
+            std::size_t a = rank(p.a.get()), b = rank(p.b.get());
+            if (b < a) {
+                std::swap(a, b);
+                std::swap(p.a, p.b);
+            }
+            ranked.push_back({{a, b}, std::move(p)});
+        }
+        std::sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = std::move(ranked[i].second);
+    }
 
     void tell(Collider& self, Collider& other, TriggerReport report) const {
         if (!self.hasObject()) return;

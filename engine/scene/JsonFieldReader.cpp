@@ -8,15 +8,13 @@
 
 namespace engine {
 
-using json = Json;
-
-JsonFieldReader::JsonFieldReader(Pass pass, const json& fields, ReferenceScope& scope, LoadErrors& errors,
+JsonFieldReader::JsonFieldReader(Pass pass, const JsonValue& fields, ReferenceScope& scope, LoadErrors& errors,
                                  std::string objectPath)
     : pass_(pass), fields_(fields), scope_(scope), errors_(errors), objectPath_(std::move(objectPath)) {}
 
 void JsonFieldReader::read(const TypeInfo& type, Component& component) {
     label_ = type.name;
-    if (!fields_.is_object()) {
+    if (!fields_.isObject()) {
         if (pass_ == Pass::Values) fail(concat("fields: expected an object, got ", describeJson(fields_)));
         return;
     }
@@ -27,15 +25,15 @@ void JsonFieldReader::read(const TypeInfo& type, Component& component) {
     frames_.clear();
 }
 
-const json* JsonFieldReader::lookup(std::string_view name) {
+const JsonValue* JsonFieldReader::lookup(std::string_view name) {
     if (frames_.empty()) return nullptr;
     Frame& frame = frames_.back();
     if (name.empty()) return frame.element ? frame.node : nullptr;
     if (frame.element) return nullptr;
-    auto it = frame.node->find(name);
-    if (it == frame.node->end()) return nullptr;
+    const JsonValue* value = frame.node->find(name);
+    if (!value) return nullptr;
     if (std::find(frame.seen.begin(), frame.seen.end(), name) == frame.seen.end()) frame.seen.push_back(name);
-    return &*it;
+    return value;
 }
 
 void JsonFieldReader::pushLabel(std::string_view name) {
@@ -54,10 +52,14 @@ void JsonFieldReader::fail(std::string_view message) { errors_.add(objectPath_, 
 
 void JsonFieldReader::reportUnknownKeys(const Frame& frame, const TypeInfo* type) {
     if (frame.seen.size() == frame.node->size()) return;
-    for (auto it = frame.node->begin(); it != frame.node->end(); ++it) {
-        if (std::find(frame.seen.begin(), frame.seen.end(), it.key()) != frame.seen.end()) continue;
+    std::vector<std::string_view> unknown;
+    for (std::size_t i = 0; i < frame.node->size(); ++i)
+        if (std::find(frame.seen.begin(), frame.seen.end(), frame.node->key(i)) == frame.seen.end())
+            unknown.push_back(frame.node->key(i));
+    std::sort(unknown.begin(), unknown.end());
+    for (std::string_view key : unknown) {
         const std::size_t length = label_.size();
-        pushLabel(it.key());
+        pushLabel(key);
         fail(type ? concat("no such field on ", type->name) : std::string("no such field in this record"));
         popLabel(length);
     }
@@ -68,7 +70,7 @@ void JsonFieldReader::reportUnknownKeys(const Frame& frame, const TypeInfo* type
 template <typename F>
 void JsonFieldReader::leaf(std::string_view name, Pass pass, F&& read) {
     if (pass_ == Pass::References && pass == Pass::Values) return;
-    const json* value = lookup(name);
+    const JsonValue* value = lookup(name);
     if (!value) return;
     if (pass_ != pass) {
         sawReferences_ = true;
@@ -81,40 +83,42 @@ void JsonFieldReader::leaf(std::string_view name, Pass pass, F&& read) {
 }
 
 void JsonFieldReader::value(std::string_view n, bool& x) {
-    leaf(n, Pass::Values, [&](const json& v) { return readBool(v, x); });
+    leaf(n, Pass::Values, [&](const JsonValue& v) { return readBool(v, x); });
 }
 void JsonFieldReader::value(std::string_view n, int& x) {
-    leaf(n, Pass::Values, [&](const json& v) { return readInt(v, x); });
+    leaf(n, Pass::Values, [&](const JsonValue& v) { return readInt(v, x); });
 }
 void JsonFieldReader::value(std::string_view n, float& x) {
-    leaf(n, Pass::Values, [&](const json& v) { return readFloat(v, x); });
+    leaf(n, Pass::Values, [&](const JsonValue& v) { return readFloat(v, x); });
 }
 void JsonFieldReader::value(std::string_view n, std::string& x) {
-    leaf(n, Pass::Values, [&](const json& v) { return readString(v, x); });
+    leaf(n, Pass::Values, [&](const JsonValue& v) { return readString(v, x); });
 }
 void JsonFieldReader::value(std::string_view n, Vec2& x) {
-    leaf(n, Pass::Values, [&](const json& v) { return readVec(v, x); });
+    leaf(n, Pass::Values, [&](const JsonValue& v) { return readVec(v, x); });
 }
 void JsonFieldReader::value(std::string_view n, Vec3& x) {
-    leaf(n, Pass::Values, [&](const json& v) { return readVec(v, x); });
+    leaf(n, Pass::Values, [&](const JsonValue& v) { return readVec(v, x); });
 }
 void JsonFieldReader::value(std::string_view n, Vec4& x) {
-    leaf(n, Pass::Values, [&](const json& v) { return readVec(v, x); });
+    leaf(n, Pass::Values, [&](const JsonValue& v) { return readVec(v, x); });
 }
 
-std::string JsonFieldReader::resolveObject(const json& value, bool allowTemplate, SceneObject*& out) {
+std::string JsonFieldReader::resolveObject(const JsonValue& value, bool allowTemplate, SceneObject*& out) {
     out = nullptr;
-    if (value.is_null()) return {};
-    const bool isRef = value.is_object() && value.size() == 1 && value.contains("ref") && value["ref"].is_string();
-    const bool isTemplate =
-        allowTemplate && value.is_object() && value.size() == 1 && value.contains("template") && value["template"].is_string();
+    if (value.isNull()) return {};
+    // The one member, named "ref" (or "template"), holding a string.
+    auto only = [&](std::string_view key) -> const JsonValue* {
+        const JsonValue* v = value.size() == 1 ? value.find(key) : nullptr;
+        return v && v->isString() ? v : nullptr;
+    };
     std::string why;
-    if (isRef) {
-        out = scope_.object(value["ref"].get_ref<const std::string&>(), why);
+    if (const JsonValue* ref = only("ref")) {
+        out = scope_.object(ref->asString(), why);
         return out ? std::string() : why;
     }
-    if (isTemplate) {
-        out = scope_.templateRoot(value["template"].get_ref<const std::string&>(), why);
+    if (const JsonValue* name = allowTemplate ? only("template") : nullptr) {
+        out = scope_.templateRoot(name->asString(), why);
         return out ? std::string() : why;
     }
     return concat("expected ", allowTemplate ? "{\"ref\": path}, {\"template\": name} or null" : "{\"ref\": path}",
@@ -122,7 +126,7 @@ std::string JsonFieldReader::resolveObject(const json& value, bool allowTemplate
 }
 
 void JsonFieldReader::objectRef(std::string_view n, ObjectRef& ref) {
-    leaf(n, Pass::References, [&](const json& v) {
+    leaf(n, Pass::References, [&](const JsonValue& v) {
         SceneObject* object = nullptr;
         std::string error = resolveObject(v, true, object);
         if (error.empty()) ref = ObjectRef(object);
@@ -131,7 +135,7 @@ void JsonFieldReader::objectRef(std::string_view n, ObjectRef& ref) {
 }
 
 void JsonFieldReader::componentRef(std::string_view n, ComponentSlot& slot) {
-    leaf(n, Pass::References, [&](const json& v) {
+    leaf(n, Pass::References, [&](const JsonValue& v) {
         SceneObject* object = nullptr;
         std::string error = resolveObject(v, true, object);
         if (!error.empty()) return error;
@@ -143,13 +147,13 @@ void JsonFieldReader::componentRef(std::string_view n, ComponentSlot& slot) {
 }
 
 void JsonFieldReader::asset(std::string_view n, AssetSlot& slot) {
-    leaf(n, Pass::Values, [&](const json& v) {
-        if (v.is_null()) {
+    leaf(n, Pass::Values, [&](const JsonValue& v) {
+        if (v.isNull()) {
             slot.assign({}, nullptr);
             return std::string();
         }
-        if (!v.is_string()) return concat("expected a resource path or null, got ", describeJson(v));
-        const auto& path = v.get_ref<const std::string&>();
+        if (!v.isString()) return concat("expected a resource path or null, got ", describeJson(v));
+        const std::string path(v.asString());
         const AssetLoaders::Loader* loader = AssetLoaders::find(slot.kind());
         if (!loader) return concat("no loader for resources of kind \"", slot.kind(), "\"");
         auto resource = (*loader)(path);
@@ -159,8 +163,8 @@ void JsonFieldReader::asset(std::string_view n, AssetSlot& slot) {
     });
 }
 
-bool JsonFieldReader::readBinding(const json& value, EventBinding& out) {
-    if (!value.is_object()) {
+bool JsonFieldReader::readBinding(const JsonValue& value, EventBinding& out) {
+    if (!value.isObject()) {
         fail(concat("expected a binding {\"target\", \"component\", \"op\", \"arg\"}, got ", describeJson(value)));
         return false;
     }
@@ -171,25 +175,27 @@ bool JsonFieldReader::readBinding(const json& value, EventBinding& out) {
     }
     // The target.
     SceneObject* target = nullptr;
-    if (!value.contains("target") || value["target"].is_null()) {
+    const JsonValue* targetValue = value.find("target");
+    if (!targetValue || targetValue->isNull()) {
         fail("a binding needs a target {\"ref\": path}");
         ok = false;
-    } else if (std::string error = resolveObject(value["target"], false, target); !error.empty()) {
+    } else if (std::string error = resolveObject(*targetValue, false, target); !error.empty()) {
         fail(concat("target: ", error));
         ok = false;
     }
     // The operation, on a component type or (with no type) on the object itself.
     std::string op;
-    if (std::string error = value.contains("op") ? readString(value["op"], op) : "a binding needs an \"op\"";
+    const JsonValue* opValue = value.find("op");
+    if (std::string error = opValue ? readString(*opValue, op) : "a binding needs an \"op\"";
         !error.empty()) {
         fail(concat("op: ", error));
         return false;
     }
     const TypeInfo* type = nullptr;
     ArgKind takes = ArgKind::None;
-    if (value.contains("component")) {
+    if (const JsonValue* component = value.find("component")) {
         std::string typeName;
-        if (std::string error = readString(value["component"], typeName); !error.empty()) {
+        if (std::string error = readString(*component, typeName); !error.empty()) {
             fail(concat("component: ", error));
             return false;
         }
@@ -217,24 +223,24 @@ bool JsonFieldReader::readBinding(const json& value, EventBinding& out) {
     }
     // The fixed argument, read as the operation takes it.
     EventArgument argument;
-    if (value.contains("arg")) {
-        const json& a = value["arg"];
-        if (a.is_boolean()) {
-            argument = a.get<bool>();
-        } else if (a.is_number_integer() && takes == ArgKind::Float) {
-            argument = a.get<float>();
-        } else if (a.is_number_integer()) {
+    if (const JsonValue* given = value.find("arg")) {
+        const JsonValue& a = *given;
+        if (a.isBool()) {
+            argument = a.asBool();
+        } else if (a.isInteger() && takes == ArgKind::Float) {
+            argument = a.asFloat();
+        } else if (a.isInteger()) {
             int i = 0;
             if (std::string error = readInt(a, i); !error.empty()) {
                 fail(concat("arg: ", error));
                 return false;
             }
             argument = i;
-        } else if (a.is_number_float()) {
-            argument = a.get<float>();
-        } else if (a.is_string()) {
-            argument = a.get<std::string>();
-        } else if (a.is_object()) {
+        } else if (a.isFloat()) {
+            argument = a.asFloat();
+        } else if (a.isString()) {
+            argument = std::string(a.asString());
+        } else if (a.isObject()) {
             SceneObject* object = nullptr;
             if (std::string error = resolveObject(a, false, object); !error.empty()) {
                 fail(concat("arg: ", error));
@@ -257,7 +263,7 @@ bool JsonFieldReader::readBinding(const json& value, EventBinding& out) {
 }
 
 void JsonFieldReader::event(std::string_view n, Event& event) {
-    const json* value = lookup(n);
+    const JsonValue* value = lookup(n);
     if (!value) return;
     if (pass_ != Pass::References) {
         sawReferences_ = true;
@@ -265,7 +271,7 @@ void JsonFieldReader::event(std::string_view n, Event& event) {
     }
     const std::size_t length = label_.size();
     pushLabel(n);
-    if (!value->is_array()) {
+    if (!value->isArray()) {
         fail(concat("expected a list of bindings, got ", describeJson(*value)));
     } else {
         std::vector<EventBinding> bindings;
@@ -282,11 +288,11 @@ void JsonFieldReader::event(std::string_view n, Event& event) {
 }
 
 bool JsonFieldReader::beginRecord(std::string_view n) {
-    const json* value = lookup(n);
+    const JsonValue* value = lookup(n);
     if (!value) return false;
     const std::size_t length = label_.size();
     pushLabel(n);
-    if (!value->is_object()) {
+    if (!value->isObject()) {
         if (pass_ == Pass::Values) fail(concat("expected a record (an object), got ", describeJson(*value)));
         popLabel(length);
         return false;
@@ -303,11 +309,11 @@ void JsonFieldReader::endRecord() {
 }
 
 void JsonFieldReader::list(std::string_view n, ListAccess& access) {
-    const json* value = lookup(n);
+    const JsonValue* value = lookup(n);
     if (!value) return;
     const std::size_t length = label_.size();
     pushLabel(n);
-    if (!value->is_array()) {
+    if (!value->isArray()) {
         if (pass_ == Pass::Values) fail(concat("expected a list, got ", describeJson(*value)));
         popLabel(length);
         return;

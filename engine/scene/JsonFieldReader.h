@@ -13,9 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Json.h"
-
 #include "engine/core/Reflection.h"
+#include "engine/scene/JsonDocument.h"
 #include "engine/scene/LoadErrors.h"
 #include "engine/scene/ReferenceScope.h"
 
@@ -26,7 +25,7 @@ public:
     enum class Pass { Values, References };
 
     // `fields` must outlive the reader.
-    JsonFieldReader(Pass pass, const Json& fields, ReferenceScope& scope, LoadErrors& errors,
+    JsonFieldReader(Pass pass, const JsonValue& fields, ReferenceScope& scope, LoadErrors& errors,
                     std::string objectPath);
 
     void read(const TypeInfo& type, Component& component);
@@ -50,13 +49,13 @@ public:
 
 private:
     struct Frame {
-        const Json* node;
+        const JsonValue* node;
         bool element;  // a list element: its value is the node itself
         std::size_t labelLength;
         std::vector<std::string_view> seen;
     };
 
-    const Json* lookup(std::string_view name);
+    const JsonValue* lookup(std::string_view name);
     void pushLabel(std::string_view name);
     void popLabel(std::size_t length) { label_.resize(length); }
     void appendIndex(std::size_t index);
@@ -66,11 +65,11 @@ private:
     template <typename F>
     void leaf(std::string_view name, Pass pass, F&& read);
     // null, {"ref": path} or (if allowed) {"template": name}; "" when read.
-    std::string resolveObject(const Json& value, bool allowTemplate, SceneObject*& out);
-    bool readBinding(const Json& value, EventBinding& out);
+    std::string resolveObject(const JsonValue& value, bool allowTemplate, SceneObject*& out);
+    bool readBinding(const JsonValue& value, EventBinding& out);
 
     Pass pass_;
-    const Json& fields_;
+    const JsonValue& fields_;
     ReferenceScope& scope_;
     LoadErrors& errors_;
     std::string objectPath_;

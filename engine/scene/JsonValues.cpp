@@ -4,14 +4,16 @@
 #include <climits>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-using json = Json;
-
-std::string expected(std::string_view what, const json& value) { return concat("expected ", what, ", got ", describeJson(value)); }
+std::string expected(std::string_view what, const JsonValue& value) {
+    return concat("expected ", what, ", got ", describeJson(value));
+}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -20,7 +22,7 @@ int hexDigit(char c) {
     return -1;
 }
 
-bool readHexColour(const std::string& text, Vec4& out) {
+bool readHexColour(std::string_view text, Vec4& out) {
     if (text.size() != 7 && text.size() != 9) return false;
     if (text[0] != '#') return false;
     float channels[4] = {0, 0, 0, 1};
@@ -35,15 +37,15 @@ bool readHexColour(const std::string& text, Vec4& out) {
 }
 
 template <int N, typename V>
-std::string readNumbers(const json& value, V& out) {
+std::string readNumbers(const JsonValue& value, V& out) {
     static const std::string what = concat("a list of ", N, " numbers");
-    if (!value.is_array() || value.size() != N) return expected(what, value);
+    if (!value.isArray() || value.size() != N) return expected(what, value);
     V v{};
     for (int i = 0; i < N; ++i) {
-        const json& x = value[static_cast<std::size_t>(i)];
-        if (!x.is_number()) return expected(what, value);
-        v[i] = x.get<float>();
-        if (!std::isfinite(v[i])) return concat("number ", x.dump(), " is out of range");
+        const JsonValue& x = value[static_cast<std::size_t>(i)];
+        if (!x.isNumber()) return expected(what, value);
+        v[i] = x.asFloat();
+        if (!std::isfinite(v[i])) return concat("number ", jsonText(x), " is out of range");
     }
     out = v;
     return {};
@@ -51,76 +53,84 @@ std::string readNumbers(const json& value, V& out) {
 
 } // namespace
 
-std::string describeJson(const json& value) {
+// Written by nlohmann's serializer, so messages show numbers and strings as they always have.
+std::string jsonText(const JsonValue& value) {
     switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return concat("a bool (", value.dump(), ")");
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return concat("an integer (", value.dump(), ")");
-    case json::value_t::number_float: return concat("a number (", value.dump(), ")");
-    case json::value_t::string: {
-        std::string text = value.dump();
+    case JsonValue::Type::Bool: return value.asBool() ? "true" : "false";
+    case JsonValue::Type::Integer: return std::to_string(value.asInt64());
+    case JsonValue::Type::Unsigned: return std::to_string(value.asUint64());
+    case JsonValue::Type::Float: return nlohmann::json(value.asDouble()).dump();
+    case JsonValue::Type::String: return nlohmann::json(std::string(value.asString())).dump();
+    case JsonValue::Type::Null: return "null";
+    default: return {};
+    }
+}
+
+std::string describeJson(const JsonValue& value) {
+    switch (value.type()) {
+    case JsonValue::Type::Null: return "null";
+    case JsonValue::Type::Bool: return concat("a bool (", jsonText(value), ")");
+    case JsonValue::Type::Integer:
+    case JsonValue::Type::Unsigned: return concat("an integer (", jsonText(value), ")");
+    case JsonValue::Type::Float: return concat("a number (", jsonText(value), ")");
+    case JsonValue::Type::String: {
+        std::string text = jsonText(value);
         if (text.size() > 40) text = text.substr(0, 37) + "...";
         return concat("a string (", text, ")");
     }
-    case json::value_t::array: return concat("a list of ", value.size());
-    case json::value_t::object: return "an object";
-    default: return "something else";
+    case JsonValue::Type::Array: return concat("a list of ", value.size());
+    case JsonValue::Type::Object: return "an object";
     }
+    return "something else";
 }
 
-std::string readBool(const json& value, bool& out) {
-    if (!value.is_boolean()) return expected("true or false", value);
-    out = value.get<bool>();
+std::string readBool(const JsonValue& value, bool& out) {
+    if (!value.isBool()) return expected("true or false", value);
+    out = value.asBool();
     return {};
 }
 
-std::string readInt(const json& value, int& out) {
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(INT_MAX)) return concat("integer ", value.dump(), " is out of range");
-        out = static_cast<int>(u);
-        return {};
-    }
-    if (value.is_number_integer()) {
-        const auto i = value.get<std::int64_t>();
-        if (i < INT_MIN || i > INT_MAX) return concat("integer ", value.dump(), " is out of range");
+std::string readInt(const JsonValue& value, int& out) {
+    if (value.isUnsigned()) return concat("integer ", jsonText(value), " is out of range");
+    if (value.isInteger()) {
+        const auto i = value.asInt64();
+        if (i < INT_MIN || i > INT_MAX) return concat("integer ", jsonText(value), " is out of range");
         out = static_cast<int>(i);
         return {};
     }
     return expected("an integer", value);
 }
 
-std::string readFloat(const json& value, float& out) {
-    if (!value.is_number()) return expected("a number", value);
-    const float f = value.get<float>();
-    if (!std::isfinite(f)) return concat("number ", value.dump(), " is out of range");
+std::string readFloat(const JsonValue& value, float& out) {
+    if (!value.isNumber()) return expected("a number", value);
+    const float f = value.asFloat();
+    if (!std::isfinite(f)) return concat("number ", jsonText(value), " is out of range");
     out = f;
     return {};
 }
 
-std::string readString(const json& value, std::string& out) {
-    if (!value.is_string()) return expected("a string", value);
-    out = value.get<std::string>();
+std::string readString(const JsonValue& value, std::string& out) {
+    if (!value.isString()) return expected("a string", value);
+    out = value.asString();
     return {};
 }
 
-std::string readVec(const json& value, Vec2& out) { return readNumbers<2>(value, out); }
-std::string readVec(const json& value, Vec3& out) { return readNumbers<3>(value, out); }
+std::string readVec(const JsonValue& value, Vec2& out) { return readNumbers<2>(value, out); }
+std::string readVec(const JsonValue& value, Vec3& out) { return readNumbers<3>(value, out); }
 
-std::string readVec(const json& value, Vec4& out) {
-    if (value.is_string()) {
-        if (readHexColour(value.get_ref<const std::string&>(), out)) return {};
+std::string readVec(const JsonValue& value, Vec4& out) {
+    if (value.isString()) {
+        if (readHexColour(value.asString(), out)) return {};
         return expected("a colour \"#RRGGBB\" or \"#RRGGBBAA\"", value);
     }
     return readNumbers<4>(value, out);
 }
 
-std::vector<std::string> unknownKeys(const json& object, std::initializer_list<std::string_view> allowed) {
+std::vector<std::string> unknownKeys(const JsonValue& object, std::initializer_list<std::string_view> allowed) {
     std::vector<std::string> out;
-    if (!object.is_object()) return out;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) out.push_back(it.key());
+    for (std::size_t i = 0; i < object.size() && object.isObject(); ++i)
+        if (std::find(allowed.begin(), allowed.end(), object.key(i)) == allowed.end()) out.emplace_back(object.key(i));
+    std::sort(out.begin(), out.end());
     return out;
 }
 

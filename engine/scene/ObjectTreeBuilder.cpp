@@ -6,14 +6,9 @@
 
 namespace engine {
 
-using json = Json;
-
 namespace {
 
-const json* member(const json& object, std::string_view key) {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
+const JsonValue* member(const JsonValue& object, std::string_view key) { return object.find(key); }
 
 // Among `candidates`, the one named `name`; nullptr when none or several are (`count` says which).
 template <typename List>
@@ -30,7 +25,7 @@ SceneObject* pick(const List& candidates, std::string_view name, int& count) {
 ObjectTreeBuilder::ObjectTreeBuilder(LoadErrors& errors, TemplateLibrary* templates, Paths paths)
     : errors_(errors), templates_(templates), paths_(paths) {}
 
-std::shared_ptr<SceneObject> ObjectTreeBuilder::add(const json& description, std::string_view where) {
+std::shared_ptr<SceneObject> ObjectTreeBuilder::add(const JsonValue& description, std::string_view where) {
     auto root = build(description, nullptr, 0, where, 0);
     if (root) roots_.push_back(root);
     return root;
@@ -44,11 +39,11 @@ void ObjectTreeBuilder::resolve() {
     pending_.clear();
 }
 
-std::shared_ptr<SceneObject> ObjectTreeBuilder::build(const json& d, SceneObject* parent, std::size_t index,
+std::shared_ptr<SceneObject> ObjectTreeBuilder::build(const JsonValue& d, SceneObject* parent, std::size_t index,
                                                       std::string_view rootWhere, int depth) {
     // Where an object without a usable name is, for messages only.
     auto where = [&] { return parent ? concat(parent->path(), "/children[", index, "]") : std::string(rootWhere); };
-    if (!d.is_object()) {
+    if (!d.isObject()) {
         errors_.add(where(), concat("expected an object description, got ", describeJson(d)));
         return nullptr;
     }
@@ -57,7 +52,7 @@ std::shared_ptr<SceneObject> ObjectTreeBuilder::build(const json& d, SceneObject
         return nullptr;
     }
     std::string name;
-    const json* nameValue = member(d, "name");
+    const JsonValue* nameValue = member(d, "name");
     if (!nameValue) {
         errors_.add(where(), "an object needs a \"name\"");
         return nullptr;
@@ -77,25 +72,25 @@ std::shared_ptr<SceneObject> ObjectTreeBuilder::build(const json& d, SceneObject
     for (const auto& key : unknownKeys(d, {"name", "active", "tag", "layer", "transform", "rect", "components", "children"}))
         errors_.add(path, concat("unknown key \"", key, "\" in an object"));
 
-    if (const json* v = member(d, "active")) {
+    if (const JsonValue* v = member(d, "active")) {
         bool active = true;
         if (std::string error = readBool(*v, active); !error.empty()) errors_.add(path, "active", error);
         object->setActive(active);
     }
-    if (const json* v = member(d, "tag")) {
+    if (const JsonValue* v = member(d, "tag")) {
         std::string tag;
         if (std::string error = readString(*v, tag); !error.empty()) errors_.add(path, "tag", error);
         else object->setTag(std::move(tag));
     }
-    if (const json* v = member(d, "layer")) {
+    if (const JsonValue* v = member(d, "layer")) {
         int layer = 0;
         if (std::string error = readInt(*v, layer); !error.empty()) errors_.add(path, "layer", error);
         object->setLayer(layer);
     }
     place(*object, d, path);
-    if (const json* v = member(d, "components")) addComponents(*object, *v, path);
-    if (const json* v = member(d, "children")) {
-        if (!v->is_array()) {
+    if (const JsonValue* v = member(d, "components")) addComponents(*object, *v, path);
+    if (const JsonValue* v = member(d, "children")) {
+        if (!v->isArray()) {
             errors_.add(path, "children", concat("expected a list, got ", describeJson(*v)));
         } else {
             for (std::size_t i = 0; i < v->size(); ++i)
@@ -105,25 +100,25 @@ std::shared_ptr<SceneObject> ObjectTreeBuilder::build(const json& d, SceneObject
     return object;
 }
 
-void ObjectTreeBuilder::place(SceneObject& object, const json& d, const std::string& path) {
+void ObjectTreeBuilder::place(SceneObject& object, const JsonValue& d, const std::string& path) {
     Vec3 position(0), rotation(0), scale(1);
-    if (const json* t = member(d, "transform")) {
-        if (!t->is_object()) {
+    if (const JsonValue* t = member(d, "transform")) {
+        if (!t->isObject()) {
             errors_.add(path, "transform", concat("expected an object, got ", describeJson(*t)));
         } else {
             for (const auto& key : unknownKeys(*t, {"position", "rotation", "scale"}))
                 errors_.add(path, concat("transform.", key), "no such transform value");
             const std::pair<const char*, Vec3*> parts[] = {{"position", &position}, {"rotation", &rotation}, {"scale", &scale}};
             for (auto [key, out] : parts)
-                if (const json* v = member(*t, key))
+                if (const JsonValue* v = member(*t, key))
                     if (std::string error = readVec(*v, *out); !error.empty())
                         errors_.add(path, concat("transform.", key), error);
         }
     }
-    const json* r = member(d, "rect");
+    const JsonValue* r = member(d, "rect");
     if (!r) {
         object.setLocalPosition(position);
-    } else if (!r->is_object()) {
+    } else if (!r->isObject()) {
         errors_.add(path, "rect", concat("expected an object, got ", describeJson(*r)));
     } else {
         // A UI object is placed by its anchors; only the depth comes from the transform.
@@ -138,7 +133,7 @@ void ObjectTreeBuilder::place(SceneObject& object, const json& d, const std::str
         const std::pair<const char*, Vec2*> parts[] = {{"anchorMin", &anchorMin}, {"anchorMax", &anchorMax}, {"pivot", &pivot},
                                                        {"anchoredPosition", &anchored}, {"sizeDelta", &sizeDelta}};
         for (auto [key, out] : parts)
-            if (const json* v = member(*r, key))
+            if (const JsonValue* v = member(*r, key))
                 if (std::string error = readVec(*v, *out); !error.empty()) errors_.add(path, concat("rect.", key), error);
         rect.setAnchors(anchorMin, anchorMax);
         rect.setPivot(pivot);
@@ -149,22 +144,22 @@ void ObjectTreeBuilder::place(SceneObject& object, const json& d, const std::str
     object.setLocalScale(scale);
 }
 
-void ObjectTreeBuilder::addComponents(SceneObject& object, const json& list, const std::string& path) {
-    if (!list.is_array()) {
+void ObjectTreeBuilder::addComponents(SceneObject& object, const JsonValue& list, const std::string& path) {
+    if (!list.isArray()) {
         errors_.add(path, "components", concat("expected a list, got ", describeJson(list)));
         return;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const json& d = list[i];
+        const JsonValue& d = list[i];
         auto where = [i] { return concat("components[", i, "]"); };
-        if (!d.is_object()) {
+        if (!d.isObject()) {
             errors_.add(path, where(), concat("expected a component {\"type\", \"enabled\", \"fields\"}, got ", describeJson(d)));
             continue;
         }
         for (const auto& key : unknownKeys(d, {"type", "enabled", "fields"}))
             errors_.add(path, where(), concat("unknown key \"", key, "\" in a component"));
         std::string typeName;
-        const json* typeValue = member(d, "type");
+        const JsonValue* typeValue = member(d, "type");
         if (std::string error = typeValue ? readString(*typeValue, typeName) : "a component needs a \"type\"";
             !error.empty()) {
             errors_.add(path, where(), error);
@@ -181,12 +176,12 @@ void ObjectTreeBuilder::addComponents(SceneObject& object, const json& list, con
         }
         auto component = type->create();
         Component& c = object.attachComponent(component);
-        if (const json* v = member(d, "enabled")) {
+        if (const JsonValue* v = member(d, "enabled")) {
             bool enabled = true;
             if (std::string error = readBool(*v, enabled); !error.empty()) errors_.add(path, concat(typeName, ".enabled"), error);
             c.setEnabled(enabled);
         }
-        if (const json* fields = member(d, "fields")) {
+        if (const JsonValue* fields = member(d, "fields")) {
             JsonFieldReader reader(JsonFieldReader::Pass::Values, *fields, *this, errors_, path);
             reader.read(*type, c);
             if (reader.sawReferences()) pending_.push_back({&c, type, fields, path});

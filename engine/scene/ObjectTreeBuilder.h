@@ -9,10 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/Json.h"
-
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/JsonDocument.h"
 #include "engine/scene/LoadErrors.h"
 #include "engine/scene/ReferenceScope.h"
 
@@ -37,7 +36,7 @@ public:
     ObjectTreeBuilder(LoadErrors& errors, TemplateLibrary* templates, Paths paths);
 
     // Pass 1 for one root description, which must outlive the builder; nullptr if unusable.
-    std::shared_ptr<SceneObject> add(const Json& description, std::string_view where);
+    std::shared_ptr<SceneObject> add(const JsonValue& description, std::string_view where);
     // Pass 2, after every add().
     void resolve();
 
@@ -47,16 +46,16 @@ private:
     struct Pending {
         Component* component;
         const TypeInfo* type;
-        const Json* fields;
+        const JsonValue* fields;
         std::string objectPath;
     };
 
     SceneObject* object(std::string_view path, std::string& why) override;
     SceneObject* templateRoot(std::string_view name, std::string& why) override;
-    std::shared_ptr<SceneObject> build(const Json& description, SceneObject* parent, std::size_t index,
+    std::shared_ptr<SceneObject> build(const JsonValue& description, SceneObject* parent, std::size_t index,
                                        std::string_view rootWhere, int depth);
-    void place(SceneObject& object, const Json& description, const std::string& path);
-    void addComponents(SceneObject& object, const Json& list, const std::string& path);
+    void place(SceneObject& object, const JsonValue& description, const std::string& path);
+    void addComponents(SceneObject& object, const JsonValue& list, const std::string& path);
 
     LoadErrors& errors_;
     TemplateLibrary* templates_;

@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace fs = std::filesystem;
-using json = Json;
 
 namespace {
 
@@ -24,13 +23,13 @@ bool isFile(const fs::path& p) {
 }
 
 // Checks the file's own name against the one it declares, if it declares one.
-void checkDeclaredName(const json& document, const char* key, std::string_view name, LoadErrors& errors) {
-    auto it = document.find(key);
-    if (it == document.end()) return;
-    if (!it->is_string())
-        errors.add(concat("\"", key, "\": expected a string, got ", describeJson(*it)));
-    else if (it->get_ref<const std::string&>() != name)
-        errors.add(concat("\"", key, "\": the file of \"", name, "\" says \"", it->get_ref<const std::string&>(), "\""));
+void checkDeclaredName(const JsonValue& document, const char* key, std::string_view name, LoadErrors& errors) {
+    const JsonValue* declared = document.find(key);
+    if (!declared) return;
+    if (!declared->isString())
+        errors.add(concat("\"", key, "\": expected a string, got ", describeJson(*declared)));
+    else if (declared->asString() != name)
+        errors.add(concat("\"", key, "\": the file of \"", name, "\" says \"", declared->asString(), "\""));
 }
 
 } // namespace
@@ -63,9 +62,9 @@ void SceneFileSource::readBuildOrder() {
     LoadErrors errors(shown(file));
     std::vector<std::string> order;
     if (auto document = readJsonFile(file, errors)) {
-        const json* scenes = document->is_object() && document->contains("scenes") ? &(*document)["scenes"] : nullptr;
-        for (const auto& key : unknownKeys(*document, {"scenes"})) errors.add(concat("unknown key \"", key, "\""));
-        if (!scenes || !scenes->is_array()) {
+        const JsonValue* scenes = document->root().find("scenes");
+        for (const auto& key : unknownKeys(document->root(), {"scenes"})) errors.add(concat("unknown key \"", key, "\""));
+        if (!scenes || !scenes->isArray()) {
             errors.add("expected {\"scenes\": [names]}");
         } else {
             for (std::size_t i = 0; i < scenes->size(); ++i) {
@@ -109,14 +108,14 @@ bool SceneFileSource::build(const std::string& name, Scene& scene, std::string& 
     ObjectTreeBuilder builder(errors, this, ObjectTreeBuilder::Paths::FromSceneRoots);
     ++depth_;
     const auto document = readJsonFile(file, errors);
-    if (document && !document->is_object()) {
-        errors.add(concat("expected {\"scene\": name, \"objects\": [...]}, got ", describeJson(*document)));
+    if (document && !document->root().isObject()) {
+        errors.add(concat("expected {\"scene\": name, \"objects\": [...]}, got ", describeJson(document->root())));
     } else if (document) {
-        for (const auto& key : unknownKeys(*document, {"scene", "objects"}))
+        for (const auto& key : unknownKeys(document->root(), {"scene", "objects"}))
             errors.add(concat("unknown key \"", key, "\" in a scene file"));
-        checkDeclaredName(*document, "scene", name, errors);
-        auto objects = document->find("objects");
-        if (objects == document->end() || !objects->is_array()) {
+        checkDeclaredName(document->root(), "scene", name, errors);
+        const JsonValue* objects = document->root().find("objects");
+        if (!objects || !objects->isArray()) {
             errors.add("a scene file needs \"objects\": [...]");
         } else {
             for (std::size_t i = 0; i < objects->size(); ++i) builder.add((*objects)[i], concat("objects[", i, "]"));
@@ -168,14 +167,14 @@ SceneObject* SceneFileSource::templateRoot(std::string_view name, LoadErrors& er
     std::shared_ptr<SceneObject> root;
     ++depth_;
     const auto document = readJsonFile(file, own);
-    if (document && !document->is_object()) {
-        own.add(concat("expected {\"template\": name, \"root\": {...}}, got ", describeJson(*document)));
+    if (document && !document->root().isObject()) {
+        own.add(concat("expected {\"template\": name, \"root\": {...}}, got ", describeJson(document->root())));
     } else if (document) {
-        for (const auto& key : unknownKeys(*document, {"template", "root"}))
+        for (const auto& key : unknownKeys(document->root(), {"template", "root"}))
             own.add(concat("unknown key \"", key, "\" in a template file"));
-        checkDeclaredName(*document, "template", name, own);
-        auto description = document->find("root");
-        if (description == document->end()) {
+        checkDeclaredName(document->root(), "template", name, own);
+        const JsonValue* description = document->root().find("root");
+        if (!description) {
             own.add("a template file needs \"root\": {...}");
         } else {
             ObjectTreeBuilder builder(own, this, ObjectTreeBuilder::Paths::FromTemplateRoot);
