@@ -1,5 +1,7 @@
 // meadow-steps: the app, in a window or offscreen, optionally playing a driver script.
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -92,6 +94,17 @@ int main(int argc, char** argv) {
         app::AppHost host(world, *front);
         app::Driver driver(host, std::cout);
         return driver.run(script, options->script);
+    }
+    if (front->offscreen()) {
+        // Nobody watches and nothing drives it: keep to real time rather than spin the CPU.
+        engine::Log::info("offscreen without a script: running in real time; give --script FILE to drive the app");
+        const auto frame = std::chrono::duration<double>(1.0 / front->fps());
+        while (!front->quitRequested()) {
+            const auto next = std::chrono::steady_clock::now() + frame;
+            front->runFrame(world);
+            std::this_thread::sleep_until(next);
+        }
+        return 0;
     }
     front->run(world);
     return 0;
