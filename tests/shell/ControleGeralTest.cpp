@@ -16,7 +16,7 @@ using meadow::DonoDaMusica;
 
 namespace {
 
-// A screen owning the music: its RepeteSom starts the loop with its track, as the Part's owners do.
+// A screen owning the music: its RepeteSom starts the loop with its track, as the menus do.
 class Dono : public DonoDaMusica {
 public:
     Dono(Tipo tipo, std::string faixa) : tipo_(tipo), faixa_(std::move(faixa)) {}
