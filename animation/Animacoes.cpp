@@ -79,31 +79,9 @@ engine::Sequence Animacoes::fun_rotacao() {
         engine::Tweens::to(*alvo, engine::TweenProperty::Rotation, rotacao.destino, rotacao.tempo, rotacao.tipo);
 }
 
-engine::Sequence Animacoes::fun_alpha(bool ocultarObj) {
-    if (!varAlpha.doEstadoAtual)
-        if (auto* alvo = passos::alvo(go, *this, "fun_alpha")) passos::poeAlpha(*alvo, varAlpha.inicio);
-    co_await engine::waitSeconds(varAlpha.espera);
-    if (auto* alvo = passos::alvo(go, *this, "fun_alpha")) {
-        alvo->setActive(true);
-        passos::desvaneceAlpha(*alvo, varAlpha.imagemRaw, varAlpha.destino, varAlpha.tempo);
-    }
-    if (!ocultarObj) co_return;
-    co_await engine::waitSeconds(varAlpha.tempo);
-    if (auto* alvo = passos::alvo(go, *this, "fun_alpha")) alvo->setActive(false);
-}
+engine::Sequence Animacoes::fun_alpha(bool ocultarObj) { return passos::fun_alpha(go, *this, varAlpha, ocultarObj); }
 
-engine::Sequence Animacoes::fun_fill() {
-    if (!preencherFill.doEstadoAtual)
-        if (auto* alvo = passos::alvo(go, *this, "fun_fill")) passos::poePreenchimento(*alvo, preencherFill.inicio);
-    co_await engine::waitSeconds(preencherFill.espera);
-    // A hundredth of `tempo` per step, adding `tempo` each time (so 1/tempo steps fill it from
-    // empty). A zero or negative tempo would step forever without filling: nothing to do then.
-    for (int i = 0; preencherFill.tempo > 0 && i < 1.0f / preencherFill.tempo; ++i) {
-        co_await engine::waitSeconds(preencherFill.tempo / 100.0f);
-        if (auto* alvo = passos::alvo(go, *this, "fun_fill"))
-            passos::poePreenchimento(*alvo, passos::preenchimento(*alvo) + preencherFill.tempo);
-    }
-}
+engine::Sequence Animacoes::fun_fill() { return passos::fun_fill(go, *this, preencherFill); }
 
 engine::Sequence Animacoes::fun_posicao3D() {
     co_await engine::waitSeconds(posicao.espera);

@@ -99,30 +99,9 @@ engine::Sequence NixTween::fun_rotacao() {
     }
 }
 
-engine::Sequence NixTween::fun_alpha(bool ocultarObj) {
-    if (!varAlpha.doEstadoAtual)
-        if (auto* alvo = passos::alvo(go, *this, "fun_alpha")) passos::poeAlpha(*alvo, varAlpha.inicio);
-    co_await engine::waitSeconds(varAlpha.espera);
-    if (auto* alvo = passos::alvo(go, *this, "fun_alpha")) {
-        alvo->setActive(true);
-        passos::desvaneceAlpha(*alvo, varAlpha.imagemRaw, varAlpha.destino, varAlpha.tempo);
-    }
-    if (!ocultarObj) co_return;
-    co_await engine::waitSeconds(varAlpha.tempo);
-    if (auto* alvo = passos::alvo(go, *this, "fun_alpha")) alvo->setActive(false);
-}
+engine::Sequence NixTween::fun_alpha(bool ocultarObj) { return passos::fun_alpha(go, *this, varAlpha, ocultarObj); }
 
-engine::Sequence NixTween::fun_fill() {
-    if (!preencherFill.doEstadoAtual)
-        if (auto* alvo = passos::alvo(go, *this, "fun_fill")) passos::poePreenchimento(*alvo, preencherFill.inicio);
-    co_await engine::waitSeconds(preencherFill.espera);
-    // As in Animacoes: 1/tempo steps of tempo/100 seconds, each adding tempo.
-    for (int i = 0; preencherFill.tempo > 0 && i < 1.0f / preencherFill.tempo; ++i) {
-        co_await engine::waitSeconds(preencherFill.tempo / 100.0f);
-        if (auto* alvo = passos::alvo(go, *this, "fun_fill"))
-            passos::poePreenchimento(*alvo, passos::preenchimento(*alvo) + preencherFill.tempo);
-    }
-}
+engine::Sequence NixTween::fun_fill() { return passos::fun_fill(go, *this, preencherFill); }
 
 engine::Rect NixTween::RectTransformToScreenSpace(const engine::SceneObject& transform) {
     return passos::retanguloNaTela(transform);

@@ -70,4 +70,31 @@ engine::Rect retanguloNaTela(const engine::SceneObject& transform) {
     return {x, y, tamanho.x, tamanho.y};
 }
 
+engine::Sequence fun_alpha(const engine::ObjectRef& go, const engine::Component& dono, const Alphapublic& varAlpha,
+                           bool ocultarObj) {
+    if (!varAlpha.doEstadoAtual)
+        if (auto* objeto = alvo(go, dono, "fun_alpha")) poeAlpha(*objeto, varAlpha.inicio);
+    co_await engine::waitSeconds(varAlpha.espera);
+    if (auto* objeto = alvo(go, dono, "fun_alpha")) {
+        objeto->setActive(true);
+        desvaneceAlpha(*objeto, varAlpha.imagemRaw, varAlpha.destino, varAlpha.tempo);
+    }
+    if (!ocultarObj) co_return;
+    co_await engine::waitSeconds(varAlpha.tempo);
+    if (auto* objeto = alvo(go, dono, "fun_alpha")) objeto->setActive(false);
+}
+
+engine::Sequence fun_fill(const engine::ObjectRef& go, const engine::Component& dono, const Fill& preencherFill) {
+    if (!preencherFill.doEstadoAtual)
+        if (auto* objeto = alvo(go, dono, "fun_fill")) poePreenchimento(*objeto, preencherFill.inicio);
+    co_await engine::waitSeconds(preencherFill.espera);
+    // A hundredth of `tempo` per step, adding `tempo` each time (so 1/tempo steps fill it from
+    // empty). A zero or negative tempo would step forever without filling: nothing to do then.
+    for (int i = 0; preencherFill.tempo > 0 && i < 1.0f / preencherFill.tempo; ++i) {
+        co_await engine::waitSeconds(preencherFill.tempo / 100.0f);
+        if (auto* objeto = alvo(go, dono, "fun_fill"))
+            poePreenchimento(*objeto, preenchimento(*objeto) + preencherFill.tempo);
+    }
+}
+
 } // namespace meadow::passos

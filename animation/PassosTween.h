@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Sequence.h"
+#include "animation/RegistrosTween.h"
 
 namespace meadow::passos {
 
@@ -22,5 +24,11 @@ void poePreenchimento(engine::SceneObject& go, float quanto);
 
 // Screen rectangle (x, y, width, height) of a UI rectangle, as the tween components define it.
 engine::Rect retanguloNaTela(const engine::SceneObject& transform);
+
+// The alpha and fill sequences, the same for both tween components. They read `go` and the
+// record at each step; both live in the component that runs the sequence, which outlives it.
+engine::Sequence fun_alpha(const engine::ObjectRef& go, const engine::Component& dono, const Alphapublic& varAlpha,
+                           bool ocultarObj);
+engine::Sequence fun_fill(const engine::ObjectRef& go, const engine::Component& dono, const Fill& preencherFill);
 
 } // namespace meadow::passos
