@@ -189,6 +189,12 @@ void EventSystem::release(SceneObject* hit) {
         executeHierarchy<DropHandler>(hit, "onDrop", [&](DropHandler& h) { h.onDrop(d); });
         execute<EndDragHandler>(d.pointerDrag.get(), "onEndDrag", [&](EndDragHandler& h) { h.onEndDrag(d); });
     }
+    clearPress();
+}
+
+void EventSystem::clearPress() {
+    auto& s = *state_;
+    auto& d = s.data;
     d.pointerPress.reset();
     d.rawPointerPress.reset();
     d.pointerDrag.reset();
@@ -203,12 +209,7 @@ void EventSystem::cancelPress() {
     execute<PointerUpHandler>(d.pointerPress.get(), "onPointerUp", [&](PointerUpHandler& h) { h.onPointerUp(d); });
     if (d.dragging)
         execute<EndDragHandler>(d.pointerDrag.get(), "onEndDrag", [&](EndDragHandler& h) { h.onEndDrag(d); });
-    d.pointerPress.reset();
-    d.rawPointerPress.reset();
-    d.pointerDrag.reset();
-    d.dragging = false;
-    d.eligibleForClick = false;
-    s.pressActive = false;
+    clearPress();
 }
 
 void EventSystem::updateHover(SceneObject* hit) {

@@ -46,6 +46,8 @@ private:
     void dragStep();
     void release(SceneObject* hit);
     void cancelPress();
+    // Forgets the press, its drag and its click, once their events are sent.
+    void clearPress();
     void updateHover(SceneObject* hit);
 
     struct State {
