@@ -197,6 +197,15 @@ void WebClient::setTimeouts(std::chrono::milliseconds total, std::chrono::millis
     connectTimeout_ = connect;
 }
 
+std::string WebClient::escape(std::string_view value) {
+    // libcurl ignores the handle here; its escaping keeps exactly the unreserved characters.
+    char* escaped = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
+    if (!escaped) return {};
+    std::string out(escaped);
+    curl_free(escaped);
+    return out;
+}
+
 std::shared_ptr<WebRequest> WebClient::get(std::string url) {
     auto request = std::make_shared<WebRequest>(url);
     CURL* easy = multi_ ? curl_easy_init() : nullptr;

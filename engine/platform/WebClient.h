@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -34,6 +35,10 @@ public:
     void pump();
 
     std::size_t runningCount() const { return running_.size(); }
+
+    // Percent-encodes a query value (UTF-8 bytes; everything but A-Z a-z 0-9 - . _ ~ becomes %XX),
+    // so user input never changes the shape of a URL.
+    static std::string escape(std::string_view value);
 
     // Trusts one more certificate (PEM file: a CA or a self-signed server certificate) besides
     // the system's store, for requests started afterwards. An empty path goes back to the system's

@@ -34,7 +34,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Writes a self-signed certificate and its private key (PEM) for "localhost" and 127.0.0.1.
+// Writes a self-signed certificate and its private key (PEM) for "localhost" and 127.0.0.1,
+// valid for a day (school::writeSelfSignedCertificate).
 void writeSelfSignedCertificate(const std::filesystem::path& certificateFile, const std::filesystem::path& keyFile);
 
 } // namespace testsupport
