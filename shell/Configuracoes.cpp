@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Settings.h"
@@ -10,14 +11,24 @@
 namespace meadow {
 namespace {
 
-// Port and path of each brand's service are fixed; only the host is the deployment's.
+// The path of each brand's service is fixed; host and port are the deployment's (the port
+// setting exists so a stand-in service can run without the rights a port under 1024 needs).
 struct Endpoint {
-    const char* settingsKey;
-    int port;
+    const char* hostKey;
+    const char* portKey;
+    const char* port;
     const char* path;
 };
-constexpr Endpoint kBrelo{"schoolHost.Brelo", 175, "/lumoportal/ws/executa.aspx"};
-constexpr Endpoint kQuor{"schoolHost.Quor", 177, "/quorportal/ws/executa.aspx"};
+constexpr Endpoint kBrelo{"schoolHost.Brelo", "schoolPort.Brelo", "175", "/lumoportal/ws/executa.aspx"};
+constexpr Endpoint kQuor{"schoolHost.Quor", "schoolPort.Quor", "177", "/quorportal/ws/executa.aspx"};
+
+bool validPort(const std::string& text) {
+    if (text.empty() || text.size() > 5) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    const int n = std::stoi(text);
+    return n > 0 && n < 65536;
+}
 
 } // namespace
 
@@ -35,7 +46,12 @@ std::string& Configuracoes::CaminhoGaleria() {
 
 void Configuracoes::CarregaConfig() {
     const Endpoint& e = Brelo ? kBrelo : kQuor;
-    urlServidor = "https://" + engine::Settings::get(e.settingsKey) + ":" + std::to_string(e.port) + e.path;
+    std::string port = engine::Settings::get(e.portKey, e.port);
+    if (!validPort(port)) {
+        engine::Log::error(engine::concat("Configuracoes: \"", e.portKey, "\" is not a port (", port, "); using ", e.port));
+        port = e.port;
+    }
+    urlServidor = "https://" + engine::Settings::get(e.hostKey) + ":" + port + e.path;
 }
 
 void Configuracoes::CarregaConf() {

@@ -110,5 +110,13 @@ TEST(Configuracoes, EndpointOfTheBrandFromTheSettings) {
     meadow::Configuracoes::Brelo = false;
     meadow::Configuracoes::CarregaConfig();
     EXPECT_EQ(meadow::Configuracoes::urlServidor, "https://escola.quor.test:177/quorportal/ws/executa.aspx");
+    // A deployment may move the port; a setting that is no port falls back to the brand's own.
+    engine::Settings::set("schoolPort.Quor", "8177");
+    meadow::Configuracoes::CarregaConfig();
+    EXPECT_EQ(meadow::Configuracoes::urlServidor, "https://escola.quor.test:8177/quorportal/ws/executa.aspx");
+    engine::Settings::set("schoolPort.Quor", "177/../x");
+    meadow::Configuracoes::CarregaConfig();
+    EXPECT_EQ(meadow::Configuracoes::urlServidor, "https://escola.quor.test:177/quorportal/ws/executa.aspx");
+    engine::Settings::set("schoolPort.Quor", "177");
     meadow::Configuracoes::Brelo = brand;
 }
