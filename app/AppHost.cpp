@@ -2,8 +2,21 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+
+#include "engine/platform/WebClient.h"
 
 namespace app {
+
+void AppHost::frame() {
+    if (engine::WebClient::current().runningCount() > 0 && lastFrame_ != std::chrono::steady_clock::time_point{}) {
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / front_.fps()));
+        std::this_thread::sleep_until(lastFrame_ + period);
+    }
+    lastFrame_ = std::chrono::steady_clock::now();
+    front_.runFrame(world_);
+}
 
 bool AppHost::screenshot(const std::string& path, std::string& error) {
     std::filesystem::path file(path);

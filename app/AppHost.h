@@ -1,5 +1,6 @@
 #pragma once
 // The running app as the driver sees it: the world and the SDL front end around it.
+#include <chrono>
 #include <memory>
 
 #include "app/Driver.h"
@@ -11,7 +12,9 @@ class AppHost final : public DriverHost {
 public:
     AppHost(engine::World& world, engine::FrontEnd& front) : world_(world), front_(front) {}
     engine::World& world() override { return world_; }
-    void frame() override { front_.runFrame(world_); }
+    // While a web request runs, frames keep to real time: the network answers in real seconds,
+    // so the virtual clock must not race a script's waits past it.
+    void frame() override;
     bool screenshot(const std::string& path, std::string& error) override;
     int fps() const override { return front_.fps(); }
     bool quitRequested() const override { return front_.quitRequested(); }
@@ -19,6 +22,7 @@ public:
 private:
     engine::World& world_;
     engine::FrontEnd& front_;
+    std::chrono::steady_clock::time_point lastFrame_{};
 };
 
 } // namespace app

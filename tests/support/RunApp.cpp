@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string_view>
 
 extern char** environ;
 
@@ -30,7 +31,16 @@ AppRun runApp(const std::vector<std::string>& args, const std::vector<std::strin
     for (auto& a : argvStore) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    // Given variables replace inherited ones of the same name (getenv finds the first).
+    auto overridden = [&](const char* entry) {
+        const std::string_view e(entry);
+        for (const auto& given : env)
+            if (const auto eq = given.find('='); eq != std::string::npos && e.substr(0, eq + 1) == given.substr(0, eq + 1))
+                return true;
+        return false;
+    };
+    for (char** e = environ; *e; ++e)
+        if (!overridden(*e)) envStore.emplace_back(*e);
     envStore.insert(envStore.end(), env.begin(), env.end());
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
