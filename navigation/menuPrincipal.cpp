@@ -1,0 +1,267 @@
+#include "navigation/menuPrincipal.h"
+
+#include <functional>
+
+#include "activities/host/LoadingDidatico.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/media/AudioSource.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "navigation/Loading.h"
+#include "shell/NomesPlayerPrefs.h"
+#include "shell/RegistroProgresso.h"
+#include "shell/controleGeral.h"
+
+namespace meadow {
+
+static const engine::Registration<menuPrincipal> registration("menuPrincipal", [](engine::TypeBuilder<menuPrincipal>& t) {
+    t.field("BotoesMenu", &menuPrincipal::BotoesMenu)
+        .field("TelaLoading", &menuPrincipal::TelaLoading)
+        .field("TelaConfiguracoes", &menuPrincipal::TelaConfiguracoes)
+        .field("TelaScoreGeral", &menuPrincipal::TelaScoreGeral)
+        .field("TelaEscolheGaleriaSelfie", &menuPrincipal::TelaEscolheGaleriaSelfie)
+        .field("BoxSelfieMobile", &menuPrincipal::BoxSelfieMobile)
+        .field("TelaGaleria", &menuPrincipal::TelaGaleria)
+        .field("checkScore", &menuPrincipal::checkScore)
+        .field("PrefabManualMobile", &menuPrincipal::PrefabManualMobile)
+        .field("PrefabCreditos", &menuPrincipal::PrefabCreditos);
+    t.op("ChamaMenuDidatico", &menuPrincipal::ChamaMenuDidatico)
+        .op("fechaScoreGeral", &menuPrincipal::fechaScoreGeral)
+        .op("clickGaleriaSelfie", &menuPrincipal::clickGaleriaSelfie)
+        .op("fechaTelaGaleriaSelfie", &menuPrincipal::fechaTelaGaleriaSelfie)
+        .op("clickFechaGaleria", &menuPrincipal::clickFechaGaleria)
+        .op("clickFechaImgMaiorGaleria", &menuPrincipal::clickFechaImgMaiorGaleria)
+        .op("CliqueAlbum", &menuPrincipal::CliqueAlbum)
+        .op("CarregaCena", &menuPrincipal::CarregaCena)
+        .op("clickBtConfiguracoes", &menuPrincipal::clickBtConfiguracoes)
+        .op("fechaConfiguracoes", &menuPrincipal::fechaConfiguracoes)
+        .op("clickDesligaMusica", &menuPrincipal::clickDesligaMusica)
+        .op("clickDesligaNotificacao", &menuPrincipal::clickDesligaNotificacao)
+        .op("reativaMusica", &menuPrincipal::reativaMusica)
+        .op("clickBtLogOut", &menuPrincipal::clickBtLogOut)
+        .op("clickAvaliarApp", &menuPrincipal::clickAvaliarApp)
+        .op("SairProjeto", &menuPrincipal::SairProjeto)
+        .op("Manual", &menuPrincipal::Manual)
+        .op("Creditos", &menuPrincipal::Creditos)
+        .op("MudaIdioma", &menuPrincipal::MudaIdioma)
+        .op("RepeteSom", &menuPrincipal::RepeteSom);
+});
+
+namespace {
+
+constexpr int kIdiomas = 3;
+
+void mostra(const engine::ObjectRef& objeto, bool ativo, const char* campo) {
+    if (auto* o = objeto.get())
+        o->setActive(ativo);
+    else
+        engine::Log::error(engine::concat("menuPrincipal: ", campo, " is not set"));
+}
+
+std::string usuario() { return engine::PreferenceStore::current().getString(NomesPlayerPrefs::USUARIO); }
+
+} // namespace
+
+void menuPrincipal::start() {
+    auto& store = engine::PreferenceStore::current();
+    if (store.getString("primeiravezmenu") == "S") store.setString("primeiravezmenu", "N");
+    controleGeral::Menu = true;
+    if (store.hasKey(NomesPlayerPrefs::USUARIO)) aplicaFonte(store.getInt("ligaDesligaMusica" + usuario()));
+
+    // The four main buttons, in their order.
+    const std::function<void()> acoes[] = {
+        [this] { clickBtGaleriaSelfie(); },
+        [this] { ChamaMenuDidatico(); },
+        [this] { clickBtPintar(); },
+        [this] { startSequence(clickBtScoreGeral()); },
+    };
+    for (std::size_t i = 0; i < std::size(acoes); ++i) {
+        engine::SceneObject* objeto = i < BotoesMenu.size() ? BotoesMenu[i].get() : nullptr;
+        auto* botao = objeto ? objeto->getComponent<engine::Button>() : nullptr;
+        if (botao)
+            botao->onClick.addListener(*this, acoes[i]);
+        else
+            engine::Log::error(engine::concat("menuPrincipal: main button ", i, " is missing or has no Button"));
+    }
+}
+
+void menuPrincipal::aplicaFonte(int valorMusica) {
+    if (auto* fonte = object().getComponent<engine::AudioSource>())
+        fonte->setEnabled(valorMusica != 1);
+    else
+        engine::Log::warning(engine::concat("menuPrincipal: \"", object().path(), "\" has no AudioSource"));
+}
+
+void menuPrincipal::RepeteSom() {
+    engine::Ref<engine::AudioSource> fonte(object().getComponent<engine::AudioSource>());
+    startSequence(controleGeral::TocarMusica("Audios/AudioMenu", fonte));
+}
+
+void menuPrincipal::clickBtGaleriaSelfie() {
+    mostra(BoxSelfieMobile, true, "BoxSelfieMobile");
+    mostra(TelaEscolheGaleriaSelfie, true, "TelaEscolheGaleriaSelfie");
+}
+
+void menuPrincipal::ChamaMenuDidatico() {
+    LoadingDidatico::Menu = true;
+    engine::Scenes::loadAsync("LoadingJogos");
+}
+
+void menuPrincipal::clickBtPintar() { CarregaCena("Pintar"); }
+
+engine::Sequence menuPrincipal::clickBtScoreGeral() {
+    co_await engine::waitSeconds(0.1f);
+    mostra(TelaScoreGeral, true, "TelaScoreGeral");
+    AtualizaScore();
+}
+
+void menuPrincipal::AtualizaScore() {
+    auto& store = engine::PreferenceStore::current();
+    const std::string u = usuario();
+    const auto didaticos = RegistroProgresso::entradas(store.getString(RegistroProgresso::chave(RegistroProgresso::DIDATICOS, u)));
+    const auto ra = RegistroProgresso::entradas(store.getString(RegistroProgresso::chave(RegistroProgresso::DIDATICOS_RA, u)));
+    // A record shorter than the marks leaves the marks it has no entry for as they are.
+    for (std::size_t i = 0; i < checkScore.size(); ++i) {
+        engine::SceneObject* marca = checkScore[i].get();
+        if (!marca) {
+            engine::Log::error(engine::concat("menuPrincipal: score mark ", i, " is not set"));
+            continue;
+        }
+        if (i < didaticos.size() && didaticos[i] == "N") marca->setActive(false);
+        if (i < ra.size() && ra[i] == "S") marca->setActive(true);
+    }
+}
+
+void menuPrincipal::fechaScoreGeral() {
+    mostra(TelaLoading, true, "TelaLoading");
+    mostra(TelaScoreGeral, false, "TelaScoreGeral");
+    startSequence(escondeLoading());
+}
+
+// Long before the loading screen's own wait ends, so nothing loads.
+engine::Sequence menuPrincipal::escondeLoading() {
+    co_await engine::waitSeconds(0.1f);
+    mostra(TelaLoading, false, "TelaLoading");
+}
+
+void menuPrincipal::clickGaleriaSelfie(int idClick) {
+    mostra(TelaEscolheGaleriaSelfie, false, "TelaEscolheGaleriaSelfie");
+    if (idClick != 0)
+        mostra(TelaGaleria, true, "TelaGaleria");
+    else
+        CarregaCena("Selfie");
+}
+
+void menuPrincipal::fechaTelaGaleriaSelfie() { mostra(TelaEscolheGaleriaSelfie, false, "TelaEscolheGaleriaSelfie"); }
+
+void menuPrincipal::clickFechaGaleria() { startSequence(escondeGaleria()); }
+
+engine::Sequence menuPrincipal::escondeGaleria() {
+    co_await engine::waitSeconds(0.1f);
+    mostra(TelaGaleria, false, "TelaGaleria");
+}
+
+void menuPrincipal::clickFechaImgMaiorGaleria() {
+    if (auto* grande = engine::find("ImagemGrande"))
+        grande->setActive(false);
+    else
+        engine::Log::warning("menuPrincipal: no open \"ImagemGrande\" to hide");
+}
+
+void menuPrincipal::CliqueAlbum() {
+    mostra(TelaLoading, true, "TelaLoading");
+    // The loading screen reads its scene name when its wait ends, so setting it now is in time.
+    if (auto* tela = TelaLoading.get())
+        if (auto* loading = tela->getComponent<Loading>()) loading->Cena = "PixelGame";
+}
+
+void menuPrincipal::CarregaCena(const std::string& strCena) {
+    engine::SceneObject* tela = TelaLoading.get();
+    Loading* loading = tela ? tela->getComponent<Loading>() : nullptr;
+    if (!loading) {
+        engine::Log::error(engine::concat("menuPrincipal: TelaLoading has no Loading; \"", strCena, "\" does not open"));
+        return;
+    }
+    loading->Cena = strCena;
+    tela->setActive(true);
+}
+
+void menuPrincipal::clickBtConfiguracoes() {
+    mostra(TelaConfiguracoes, true, "TelaConfiguracoes");
+    controleGeral::AtualizaConfiguracoes();
+}
+
+void menuPrincipal::fechaConfiguracoes() { mostra(TelaConfiguracoes, false, "TelaConfiguracoes"); }
+
+void menuPrincipal::clickDesligaMusica() {
+    controleGeral::LigaDesligaMusica();
+    reativaMusica();
+}
+
+void menuPrincipal::clickDesligaNotificacao() {
+    controleGeral::LigaDesligaNotificacoes();
+    reativaMusica();
+}
+
+void menuPrincipal::reativaMusica() {
+    auto& store = engine::PreferenceStore::current();
+    const std::string chave = "ligaDesligaMusica" + usuario();
+    auto* fonte = object().getComponent<engine::AudioSource>();
+    if (controleGeral::musicaAtivada()) {
+        engine::Log::info("MUSICA ESTÁ ATIVADA EM CONFIGURAÇÕES");
+        store.setInt(chave, 0);
+        // Enabled before the loop starts: a disabled source would stay silent for a whole clip.
+        aplicaFonte(0);
+        if (fonte && !fonte->isPlaying()) RepeteSom();
+    } else {
+        engine::Log::info("MUSICA ESTÁ DESATIVADA EM CONFIGURAÇÕES");
+        store.setInt(chave, 1);
+        controleGeral::pararSons();
+    }
+    aplicaFonte(store.getInt(chave));
+}
+
+void menuPrincipal::clickBtLogOut() { controleGeral::deslogar(); }
+
+void menuPrincipal::clickAvaliarApp() { controleGeral::avaliarApp(); }
+
+void menuPrincipal::SairProjeto() { controleGeral::facharAplicativo(); }
+
+void menuPrincipal::Manual(bool instancia) {
+    if (instancia) {
+        if (auto* modelo = PrefabManualMobile.get())
+            manual_ = engine::instantiate(*modelo);
+        else
+            engine::Log::error("menuPrincipal: PrefabManualMobile is not set");
+        return;
+    }
+    if (auto* aberto = manual_.get()) engine::destroy(*aberto);
+    manual_ = {};
+}
+
+void menuPrincipal::Creditos(bool) {
+    if (auto* modelo = PrefabCreditos.get())
+        engine::instantiate(*modelo);
+    else
+        engine::Log::error("menuPrincipal: PrefabCreditos is not set");
+}
+
+void menuPrincipal::MudaIdioma(int id) {
+    controleGeral::Idioma = id;
+    if (id < 0 || id >= kIdiomas) engine::Log::error(engine::concat("menuPrincipal: no \"Circulo", id, "\" for language ", id));
+    for (int i = 0; i < kIdiomas; ++i) {
+        engine::SceneObject* marca = engine::find("Circulo" + std::to_string(i));
+        auto* imagem = marca ? marca->getComponent<engine::RawImage>() : nullptr;
+        if (!imagem) {
+            engine::Log::error(engine::concat("menuPrincipal: no \"Circulo", i, "\" with a raw image"));
+            continue;
+        }
+        // Alpha 1 of 255: almost transparent; the chosen one opaque.
+        imagem->color = engine::Color(1.0f, 1.0f, 1.0f, i == id ? 1.0f : 1.0f / 255.0f);
+    }
+}
+
+} // namespace meadow

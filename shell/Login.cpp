@@ -1,0 +1,85 @@
+#include "shell/Login.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/WebClient.h"
+#include "shell/Aluno.h"
+#include "shell/Configuracoes.h"
+#include "shell/Mensagem.h"
+#include "shell/NomesPlayerPrefs.h"
+#include "shell/RegistroProgresso.h"
+#include "shell/Uteis.h"
+#include "shell/controleGeral.h"
+
+namespace meadow {
+
+static const engine::Registration<Login> registration("Login", [](engine::TypeBuilder<Login>& t) {
+    t.field("proximaCena", &Login::proximaCena)
+        .field("Usuario", &Login::Usuario)
+        .field("Senha", &Login::Senha)
+        .field("Esconde", &Login::Esconde);
+    t.op("BtnLoga", &Login::BtnLoga).op("clickFecha", &Login::clickFecha);
+});
+
+void Login::start() {
+    if (engine::PreferenceStore::current().getString(NomesPlayerPrefs::USUARIO).empty()) return;
+    if (auto* menu = proximaCena.get())
+        menu->setActive(true);
+    else
+        engine::Log::error("Login: no proximaCena to show for the logged-in pupil");
+    object().setActive(false);
+    Aluno::Carrega();
+}
+
+void Login::BtnLoga() { startSequence(Logar()); }
+
+void Login::clickFecha() { controleGeral::facharAplicativo(); }
+
+std::string Login::Endereco(const std::string& usuario, const std::string& senha) {
+    using engine::WebClient;
+    return Configuracoes::urlServidor + "?comando=login&usuario=" + WebClient::escape(usuario) +
+           "&senha=" + WebClient::escape(senha);
+}
+
+void Login::mostraEsconde(const engine::ObjectRef& esconde, bool ativo) {
+    if (auto* overlay = esconde.get()) overlay->setActive(ativo);
+}
+
+engine::Sequence Login::Logar() {
+    // Read before the wait: the fields may be edited while the request runs.
+    const std::string usuario = Usuario ? Usuario->text : std::string();
+    const std::string senha = Senha ? Senha->text : std::string();
+    if (!Usuario || !Senha) engine::Log::error("Login: the panel lacks its Usuario or Senha field");
+
+    mostraEsconde(Esconde, true);
+    Configuracoes::CarregaConfig();
+    auto request = engine::WebClient::current().get(Endereco(usuario, senha));
+    co_await request;
+    mostraEsconde(Esconde, false);
+
+    if (request->error() != engine::WebError::None) {
+        Mensagem::Mostra(Mensagem::ERRO_INTERNET);
+        co_return;
+    }
+    const std::string resposta = Uteis::LimpaDados(request->text());
+    engine::Log::info("RESP: " + resposta);
+    if (resposta == "0") {
+        Mensagem::Mostra(Mensagem::LOGIN_INCORRETO);
+        co_return;
+    }
+    // Checked before anything is stored, so a bad answer leaves no half-done login behind.
+    if (!Aluno::RegistroValido(resposta)) {
+        engine::Log::error("Login: the answer holds no valid student record; nothing stored");
+        Mensagem::Mostra(Mensagem::RESPOSTA_INVALIDA);
+        co_return;
+    }
+    Aluno::Salva(resposta);
+    engine::PreferenceStore::current().setString(NomesPlayerPrefs::USUARIO, usuario);
+    RegistroProgresso::inicializa(usuario);
+    engine::Scenes::load("menuPrincipal");
+    object().setActive(false);
+}
+
+} // namespace meadow

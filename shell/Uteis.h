@@ -1,0 +1,14 @@
+#pragma once
+// Reading the school web service's answer page.
+#include <string>
+
+namespace meadow {
+
+class Uteis {
+public:
+    // The payload of an answer page: the text after the first "\"Label1\">" up to the next '<'
+    // (all the rest when no '<' follows). Empty when the page has no marker.
+    static std::string LimpaDados(const std::string& cmd);
+};
+
+} // namespace meadow
