@@ -1,13 +1,17 @@
 """Buttons, panels, the loading bar and the score stars, drawn in the soft palette.
 
-Round buttons are 192 px and the main-menu tiles 400 px: both far above the 96 px touch target
-of the 2208x1242 reference screen. Panels and bars have plain, even edges so they can be 9-sliced
-(corner size = the radius given in the README)."""
+Round buttons are 192 px, the main-menu tiles 400 px and the wide buttons 160 px high: all far
+above the 96 px touch target of the 2208x1242 reference screen. Panels and bars have plain, even
+edges so they can be 9-sliced (corner size = the radius given in the README); the panels the menus
+use are also drawn at the size they are shown, so they look right stretched as a whole.
+
+Also the language badges (a flag and its code) with the ring that marks the chosen one, and the
+big stickers of the screens that are not ready yet."""
 import math
 
 from content_kit import (CORAL, CREAM, FONT_BOLD, GREEN, GREEN_DARK, GREY, GREY_DARK, INK, LAVENDER, MINT, ORANGE,
-                         PINK, SKY, SKY_DARK, SUN, SUN_DARK, WHITE, Supersampled, darker, emoji, lighter,
-                         save_png, struck_out)
+                         PINK, SKY, SKY_DARK, SUN, SUN_DARK, WHITE, Supersampled, centred, darker, emoji, lighter,
+                         save_png, sticker, struck_out)
 from PIL import Image, ImageFont
 
 ROUND = 192
@@ -146,6 +150,50 @@ def star(fill, rim, shine):
     return c.result()
 
 
+def wide_button(width, height, colour):
+    """A pill-shaped button with no text: the scene puts its label on it, so one picture serves all."""
+    c = Supersampled(width, height)
+    r = (height - 12) / 2
+    c.rounded(0, 12, width, height, r, darker(colour, 0.72) + (255,))
+    c.rounded(0, 0, width, height - 12, r, WHITE + (255,))
+    c.rounded(7, 7, width - 7, height - 19, r - 7, colour + (255,))
+    c.rounded(r * 0.8, 16, width - r * 0.8, height * 0.36, (height * 0.36 - 16) / 2, lighter(colour, 0.35) + (255,))
+    return c.result()
+
+
+def text_field(width, height):
+    """Where the pupil types: white, a calm blue rim, a faint shade along the top inside."""
+    c = Supersampled(width, height)
+    r = 34
+    c.rounded(0, 0, width, height, r, SKY_DARK + (255,))
+    c.rounded(7, 7, width - 7, height - 7, r - 7, darker(WHITE, 0.93) + (255,))
+    c.rounded(7, 14, width - 7, height - 7, r - 7, WHITE + (255,))
+    return c.result()
+
+
+def language_badge(flag, code):
+    """A cream coin with the country's flag and the language's code under it."""
+    def draw(c, cx, cy, r):
+        c.paste(emoji(flag, int(r * 1.25)), cx, cy - r * 0.22)
+        c.text(cx, cy + r * 0.58, code, r * 0.42, WHITE + (255,), stroke=4, stroke_fill=INK + (255,))
+    return round_button(CREAM, draw)
+
+
+def language_ring(size):
+    """Drawn over the chosen language's badge; the menu fades the others to almost nothing."""
+    c = Supersampled(size, size)
+    cx = cy = size / 2
+    outer = size / 2 - 2
+    for radius, colour in ((outer, WHITE), (outer - 6, SUN_DARK), (outer - 20, WHITE)):
+        c.circle(cx, cy, radius, colour + (255,))
+    c.circle(cx, cy, outer - 26, (0, 0, 0, 0))
+    return c.result()
+
+
+def big_sticker(char, size=360):
+    return centred(sticker(emoji(char, size - 60), border=10, shadow=8), size, size)
+
+
 def main():
     pictures = {
         "BtnMusicaON": round_button(SUN, emoji_icon("🎵")),
@@ -164,15 +212,37 @@ def main():
         "BtnGaleria": menu_tile(SKY_DARK, "🖼️", "Galeria"),
         "BtnConfiguracoes": menu_tile(SUN, "⚙️", "Configurações"),
         "BtnSair": menu_tile(CORAL, "🚪", "Sair"),
+        "BtnScore": menu_tile(LAVENDER, "🏆", "Pontos"),
+        "BtnSelfie": menu_tile(PINK, "📸", "Selfie"),
+        # the main menu's small row and the settings panel (the scene writes the labels under them)
+        "BtnConfiguracoesRedondo": round_button(SUN, emoji_icon("⚙️")),
+        "BtnAlbum": round_button(MINT, emoji_icon("📒")),
+        "BtnManual": round_button(SKY, emoji_icon("📖")),
+        "BtnCreditos": round_button(LAVENDER, emoji_icon("🌟")),
+        "BtnSairRedondo": round_button(CORAL, emoji_icon("🚪")),
+        "BtnLogout": round_button(ORANGE, emoji_icon("👋")),
+        "BtnAvaliar": round_button(SUN, emoji_icon("⭐")),
+        "IdiomaPT": language_badge("🇧🇷", "PT"),
+        "IdiomaEN": language_badge("🇺🇸", "EN"),
+        "IdiomaES": language_badge("🇪🇸", "ES"),
+        "CirculoIdioma": language_ring(232),
+        "BotaoVerde": wide_button(520, 160, GREEN_DARK),
+        "CampoTexto": text_field(960, 140),
         "Painel": panel(512, 512, 64, 10, GREEN),
         "CaixaMensagem": panel(1200, 640, 72, 12, SKY_DARK, shadow=14),
+        "PainelGrande": panel(1760, 1040, 80, 14, GREEN, shadow=16),
+        "PainelEntrada": panel(1200, 1060, 80, 14, GREEN, shadow=16),
         "BarraFundo": bar_track(1000, 72),
         "BarraPreenche": bar_fill(1000, 72),
         "Estrela": star(SUN, SUN_DARK, True),
         "EstrelaVazia": star(lighter(GREY, 0.5), GREY_DARK, False),
     }
+    # stickers of the screens that are not ready yet (gradients and shadow: full colour)
+    stickers = {"EmBrevePintar": "🎨", "EmBreveAlbum": "📒", "EmBreveSelfie": "📸", "EmBreveGaleria": "🖼️"}
     for name, picture in pictures.items():
         save_png(picture, name)
+    for name, char in stickers.items():
+        save_png(big_sticker(char), name, palette=False)
 
 
 if __name__ == "__main__":

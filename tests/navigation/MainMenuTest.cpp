@@ -1,0 +1,207 @@
+// The main menu as it ships: the scene file "menuPrincipal" opened for a logged-in pupil, its
+// handlers pressed the way its buttons press them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "activities/host/LoadingDidatico.h"
+#include "engine/core/World.h"
+#include "engine/media/AudioDevice.h"
+#include "engine/media/AudioSource.h"
+#include "engine/scene/SceneFileSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "navigation/Creditos.h"
+#include "navigation/menuPrincipal.h"
+#include "navigation/voltarMenu.h"
+#include "shell/Aluno.h"
+#include "shell/controleGeral.h"
+#include "tests/support/CoreFixtures.h"
+#include "tests/support/StoreFixture.h"
+
+using engine::SceneObject;
+using meadow::controleGeral;
+
+namespace {
+
+struct MainMenu : ::testing::Test {
+    testsupport::FreshStore fresh;
+    std::shared_ptr<engine::SceneFileSource> scenes = std::make_shared<engine::SceneFileSource>();
+    engine::World world;
+
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        engine::AudioDevice::init();
+    }
+    MainMenu() {
+        engine::Log::setSink(nullptr);
+        engine::Log::clear();
+        controleGeral::Menu = false;
+        controleGeral::Idioma = 0;
+        auto& store = fresh.store();
+        store.setString("usuario", "ana");
+        store.setString("dados_aluno", "7*N*Ana Souza*12*a*b*c*d*ana@escola.test*Meadow Steps Reader");
+        store.setString("atvCompletasana", "S|N|N|N|N|N|N|N|N|N");
+        store.setString("atvCompletasRAana", "N|S|N|N|N|N|N|N|N|N");
+        store.setString("primeiravezmenu", "S");
+        world.setSceneSource(scenes);
+        EXPECT_TRUE(world.openSceneNow("menuPrincipal"));
+        frames(2);
+    }
+    ~MainMenu() override { engine::Log::restoreDefaultSink(); }
+
+    void frames(int n) { testsupport::runFrames(world, n); }
+    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+    meadow::menuPrincipal& menu() {
+        auto found = world.findObjectsOfType<meadow::menuPrincipal>();
+        if (found.empty()) throw std::runtime_error("no main menu open");
+        return *found.front();
+    }
+    engine::AudioSource& fonte() { return *menu().object().getComponent<engine::AudioSource>(); }
+    void pressMain(std::size_t i) { menu().BotoesMenu.at(i)->getComponent<engine::Button>()->press(); }
+    int musica() { return fresh.store().getInt("ligaDesligaMusicaana"); }
+};
+
+} // namespace
+
+TEST_F(MainMenu, OpensOnTheMenuForALoggedInPupilAndOwnsTheMusic) {
+    ASSERT_NE(world.find("Menu"), nullptr);
+    EXPECT_EQ(world.find("PainelLogin"), nullptr);
+    EXPECT_EQ(meadow::Aluno::Nome, "Ana Souza");
+    EXPECT_TRUE(controleGeral::Menu);
+    EXPECT_EQ(fresh.store().getString("primeiravezmenu"), "N");
+    EXPECT_TRUE(fonte().enabled());
+    EXPECT_TRUE(fonte().isPlaying());
+    EXPECT_EQ(menu().BotoesMenu.size(), 4u);
+    EXPECT_EQ(menu().checkScore.size(), 10u);
+}
+
+TEST_F(MainMenu, ScorePanelShowsTheMarksOfBothRecordsAndClosesWithoutLoading) {
+    pressMain(3);
+    frames(1);
+    EXPECT_FALSE(menu().TelaScoreGeral->activeSelf());  // it waits 0.1 s
+    seconds(0.15);
+    ASSERT_TRUE(menu().TelaScoreGeral->activeSelf());
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(menu().checkScore[i]->activeSelf(), i < 2) << "mark " << i;
+
+    menu().fechaScoreGeral();
+    EXPECT_TRUE(menu().TelaLoading->activeSelf());
+    EXPECT_FALSE(menu().TelaScoreGeral->activeSelf());
+    seconds(0.15);
+    EXPECT_FALSE(menu().TelaLoading->activeSelf());
+    seconds(3);
+    EXPECT_EQ(world.activeSceneName(), "menuPrincipal");
+    EXPECT_NE(world.find("Menu"), nullptr);
+}
+
+TEST_F(MainMenu, MusicToggleStoresTheSettingAndStopsOrStartsTheMusic) {
+    menu().clickBtConfiguracoes();
+    frames(1);
+    menu().clickDesligaMusica();
+    EXPECT_EQ(musica(), 1);
+    EXPECT_FALSE(fonte().enabled());
+    EXPECT_FALSE(fonte().isPlaying());
+    EXPECT_TRUE(engine::Log::contains("PAROU TODOS OS SONS"));
+
+    menu().clickDesligaMusica();
+    EXPECT_EQ(musica(), 0);
+    EXPECT_TRUE(fonte().enabled());
+    frames(1);
+    EXPECT_TRUE(fonte().isPlaying());
+}
+
+TEST_F(MainMenu, NotificationToggleReappliesTheMusicButLeavesItsSetting) {
+    menu().clickBtConfiguracoes();
+    frames(1);
+    menu().clickDesligaMusica();  // music off
+    engine::Log::clear();
+    menu().clickDesligaNotificacao();
+    EXPECT_EQ(fresh.store().getInt("ligaDesligaNotificana"), 1);
+    EXPECT_EQ(musica(), 1);
+    EXPECT_TRUE(engine::Log::contains("MUSICA ESTÁ DESATIVADA EM CONFIGURAÇÕES"));
+    EXPECT_FALSE(fonte().enabled());
+    menu().clickDesligaNotificacao();
+    EXPECT_EQ(fresh.store().getInt("ligaDesligaNotificana"), 0);
+    EXPECT_EQ(musica(), 1);
+}
+
+TEST_F(MainMenu, LanguageMarksShowTheChosenOneOpaque) {
+    menu().MudaIdioma(2);
+    EXPECT_EQ(controleGeral::Idioma, 2);
+    for (int i = 0; i < 3; ++i) {
+        auto* marca = world.find("Circulo" + std::to_string(i))->getComponent<engine::RawImage>();
+        EXPECT_FLOAT_EQ(marca->color.a, i == 2 ? 1.0f : 1.0f / 255.0f) << i;
+        EXPECT_FLOAT_EQ(marca->color.r, 1.0f);
+    }
+}
+
+TEST_F(MainMenu, ChooserShowsTheGalleryInPlaceOrOpensTheSelfieScene) {
+    pressMain(0);
+    EXPECT_TRUE(menu().TelaEscolheGaleriaSelfie->activeSelf());
+    EXPECT_TRUE(menu().BoxSelfieMobile->activeSelf());
+    menu().clickGaleriaSelfie(1);
+    EXPECT_FALSE(menu().TelaEscolheGaleriaSelfie->activeSelf());
+    EXPECT_TRUE(menu().TelaGaleria->activeSelf());
+    seconds(3);
+    EXPECT_EQ(world.activeSceneName(), "menuPrincipal");
+    menu().clickFechaGaleria();
+    seconds(0.2);
+    EXPECT_FALSE(menu().TelaGaleria->activeSelf());
+
+    pressMain(0);
+    menu().clickGaleriaSelfie(0);
+    seconds(1.9);
+    EXPECT_EQ(world.activeSceneName(), "menuPrincipal");
+    seconds(1);
+    EXPECT_EQ(world.activeSceneName(), "Selfie");
+}
+
+TEST_F(MainMenu, ActivitiesButtonGoesToTheActivityMenuThroughTheLoadingScene) {
+    meadow::LoadingDidatico::Menu = false;
+    pressMain(1);
+    EXPECT_TRUE(meadow::LoadingDidatico::Menu);
+    seconds(0.1);
+    EXPECT_EQ(world.activeSceneName(), "LoadingJogos");
+}
+
+TEST_F(MainMenu, ManualAndCreditsOpenAndClose) {
+    menu().Manual(false);  // nothing open: nothing happens
+    menu().Manual(true);
+    frames(1);
+    ASSERT_NE(world.find("ManualMobile(Clone)"), nullptr);
+    menu().Manual(false);
+    frames(1);
+    EXPECT_EQ(world.find("ManualMobile(Clone)"), nullptr);
+
+    menu().Creditos(true);
+    frames(1);
+    auto creditos = world.findObjectsOfType<meadow::Creditos>();
+    ASSERT_EQ(creditos.size(), 1u);
+    creditos.front()->Fechar();
+    frames(1);
+    EXPECT_TRUE(world.findObjectsOfType<meadow::Creditos>().empty());
+}
+
+TEST_F(MainMenu, LogoutShowsTheLoginPanelAndKeepsTheProgress) {
+    menu().clickBtLogOut();
+    frames(2);
+    EXPECT_EQ(fresh.store().getString("usuario"), "");
+    EXPECT_NE(world.find("PainelLogin"), nullptr);
+    EXPECT_EQ(world.find("Menu"), nullptr);
+    EXPECT_EQ(fresh.store().getString("atvCompletasana"), "S|N|N|N|N|N|N|N|N|N");
+}
+
+TEST_F(MainMenu, ScenesNotReadyYetReturnToTheMenu) {
+    for (const char* cena : {"Pintar", "PixelGame", "Selfie"}) {
+        ASSERT_TRUE(world.openSceneNow(cena)) << cena;
+        frames(1);
+        auto voltas = world.findObjectsOfType<meadow::voltarMenu>();
+        ASSERT_EQ(voltas.size(), 1u) << cena;
+        voltas.front()->object().getComponent<engine::Button>()->press();
+        EXPECT_NE(world.find("SliderLogin"), nullptr) << cena;
+        seconds(0.9);
+        EXPECT_EQ(world.activeSceneName(), cena);
+        seconds(0.5);
+        EXPECT_EQ(world.activeSceneName(), "menuPrincipal") << cena;
+    }
+}
