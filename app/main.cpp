@@ -13,6 +13,7 @@
 #include "app/WebPump.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Desktop.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WebClient.h"
 #include "engine/scene/SceneFileSource.h"
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     front->attach(world);
+    // Nobody would see a browser or a share window opened by an offscreen run.
+    if (front->offscreen())
+        engine::Desktop::setCurrent(std::make_unique<engine::Desktop>(std::make_shared<engine::LoggingProcessSpawner>()));
 
     const std::string first = options->startScene.empty() ? scenes->firstScene() : options->startScene;
     if (first.empty() || !world.openSceneNow(first)) {

@@ -12,6 +12,13 @@ extern char** environ;
 
 namespace engine {
 
+bool LoggingProcessSpawner::spawn(const std::vector<std::string>& argv) {
+    std::string line = "desktop: offscreen; not starting";
+    for (const auto& a : argv) line += " " + a;
+    Log::info(line);
+    return true;
+}
+
 bool PosixProcessSpawner::spawn(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
     std::vector<char*> args;

@@ -14,6 +14,13 @@ public:
     virtual bool spawn(const std::vector<std::string>& argv) = 0;
 };
 
+// Starts nothing and writes what it would have started to the log: for offscreen runs, where
+// nobody would see a browser, and a script can check the line instead.
+class LoggingProcessSpawner final : public ProcessSpawner {
+public:
+    bool spawn(const std::vector<std::string>& argv) override;
+};
+
 // posix_spawnp; a waiter thread reaps the child and logs a failing exit status.
 class PosixProcessSpawner final : public ProcessSpawner {
 public:
