@@ -1,6 +1,7 @@
-// Plays each script of tests/scripts against the real app on a fresh data folder, one test per
-// script. Screenshots go to build/test-output/<script>/. A first line "# args: ..." gives the app
-// more options (e.g. "# args: --start-scene MenuDidaticos").
+// Plays each script of tests/scripts (and the demo of scripts/demo.txt) against the real app on a
+// fresh data folder, one test per script, with the stand-in school service on loopback holding
+// the demo pupils. Screenshots go to build/test-output/<script>/. A first line "# args: ..." gives
+// the app more options (e.g. "# args: --start-scene MenuDidaticos").
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,28 +10,45 @@
 #include <sstream>
 
 #include "tests/support/RunApp.h"
+#include "tools/school-service/SchoolService.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 fs::path scriptFolder() { return fs::path(MEADOW_SOURCE_DIR) / "tests" / "scripts"; }
+const fs::path kDemo = fs::path(MEADOW_SOURCE_DIR) / "scripts" / "demo.txt";
 
 std::vector<std::string> scriptNames() {
-    std::vector<std::string> names;
+    std::vector<std::string> names = {"demo"};
     for (const auto& entry : fs::directory_iterator(scriptFolder()))
         if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-class Scripts : public ::testing::TestWithParam<std::string> {};
+class Scripts : public ::testing::TestWithParam<std::string> {
+protected:
+    // The settings that point the app at the stand-in service and trust its certificate.
+    std::vector<std::string> schoolEnvironment() const {
+        const std::string port = std::to_string(service_.port());
+        return {"MEADOW_SCHOOLHOST_BRELO=127.0.0.1", "MEADOW_SCHOOLPORT_BRELO=" + port,
+                "MEADOW_SCHOOLHOST_QUOR=127.0.0.1",  "MEADOW_SCHOOLPORT_QUOR=" + port,
+                "MEADOW_EXTRATRUSTEDCERTIFICATE=" + certificate_.certificate.string()};
+    }
+
+private:
+    testsupport::TempDir certificateFolder_;
+    school::CertificateFiles certificate_ = school::ensureCertificate(certificateFolder_.path());
+    school::SchoolService service_{
+        school::Accounts::load(fs::path(MEADOW_SOURCE_DIR) / "tools" / "school-service" / "demo-accounts.json"), certificate_};
+};
 
 } // namespace
 
 TEST_P(Scripts, Passes) {
     const std::string name = GetParam();
-    const fs::path script = scriptFolder() / (name + ".txt");
+    const fs::path script = name == "demo" ? kDemo : scriptFolder() / (name + ".txt");
     const fs::path shots = fs::path(MEADOW_BINARY_DIR) / "test-output" / name;
     fs::remove_all(shots);
     fs::create_directories(shots);
@@ -43,7 +61,9 @@ TEST_P(Scripts, Passes) {
         std::istringstream words(first.substr(7));
         for (std::string w; words >> w;) args.push_back(w);
     }
-    auto run = testsupport::runApp(args, {"MEADOW_SCREENSHOT_DIR=" + shots.string()});
+    auto env = schoolEnvironment();
+    env.push_back("MEADOW_SCREENSHOT_DIR=" + shots.string());
+    auto run = testsupport::runApp(args, env);
     EXPECT_EQ(run.status, 0) << name << ":\n" << run.output;
 }
 
