@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/Png.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/RunApp.h"
 
 using testsupport::runApp;
 
 TEST(Driver, AScriptPassesAndItsScreenshotIsARealPicture) {
-    testsupport::TempDir dir;
+    testsupport::TempFolder dir;
     dir.write("s.txt", "expect scene Abertura\nexpect inactive CanvasLoad\nwait 3.1\nexpect active CanvasLoad\n"
                        "expect text TxtCarregando Carregando…\nset-pref-int nivel 7\nexpect pref nivel 7\n"
                        "screenshot " + dir.file("shot.png") + "\n");
@@ -19,7 +20,7 @@ TEST(Driver, AScriptPassesAndItsScreenshotIsARealPicture) {
 }
 
 TEST(Driver, AFailingExpectationSaysTheLineWhatWasExpectedAndWhatWasSeen) {
-    testsupport::TempDir dir;
+    testsupport::TempFolder dir;
     const std::pair<std::string, std::string> cases[] = {
         {"expect scene Nada", "expected scene \"Nada\", saw \"Abertura\""},
         {"expect active CanvasLoad", "expected \"CanvasLoad\" active, saw it inactive"},
@@ -38,7 +39,7 @@ TEST(Driver, AFailingExpectationSaysTheLineWhatWasExpectedAndWhatWasSeen) {
 }
 
 TEST(Driver, ABadScriptOrOptionIsRefusedBeforeTheAppStarts) {
-    testsupport::TempDir dir;
+    testsupport::TempFolder dir;
     dir.write("s.txt", "wait\n");
     auto run = runApp({"--script", dir.file("s.txt")});
     EXPECT_EQ(run.status, 2);

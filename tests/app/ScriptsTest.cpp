@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/RunApp.h"
 #include "tools/school-service/SchoolService.h"
 
@@ -38,7 +39,7 @@ protected:
     }
 
 private:
-    testsupport::TempDir certificateFolder_;
+    testsupport::TempFolder certificateFolder_;
     school::CertificateFiles certificate_ = school::ensureCertificate(certificateFolder_.path());
     school::SchoolService service_{
         school::Accounts::load(fs::path(MEADOW_SOURCE_DIR) / "tools" / "school-service" / "demo-accounts.json"), certificate_};
@@ -52,7 +53,7 @@ TEST_P(Scripts, Passes) {
     const fs::path shots = fs::path(MEADOW_BINARY_DIR) / "test-output" / name;
     fs::remove_all(shots);
     fs::create_directories(shots);
-    testsupport::TempDir data;
+    testsupport::TempFolder data;
     std::vector<std::string> args = {"--script", script.string(), "--data-dir", data.path()};
     std::ifstream in(script);
     std::string first;

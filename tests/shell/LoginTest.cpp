@@ -25,6 +25,7 @@
 #include "shell/Mensagem.h"
 #include "shell/Msg.h"
 #include "shell/Uteis.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/RunApp.h"
 #include "tests/support/StoreFixture.h"
 #include "tools/school-service/SchoolService.h"
@@ -67,7 +68,7 @@ struct Mudo {
 
 struct LoginPanel : ::testing::Test {
     testsupport::FreshStore fresh;
-    testsupport::TempDir pasta;
+    testsupport::TempFolder pasta;
     school::CertificateFiles certificado = school::ensureCertificate(pasta.path());
     school::SchoolService servico{contas(), certificado};
     std::shared_ptr<engine::SceneFileSource> scenes = std::make_shared<engine::SceneFileSource>();

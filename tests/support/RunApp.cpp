@@ -64,19 +64,4 @@ AppRun runApp(const std::vector<std::string>& args, const std::vector<std::strin
     return run;
 }
 
-TempDir::TempDir() {
-    std::random_device rd;
-    path_ = (std::filesystem::temp_directory_path() / ("meadow-run-" + std::to_string(rd()) + std::to_string(rd()))).string();
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-void TempDir::write(const std::string& name, const std::string& text) const {
-    std::ofstream(file(name), std::ios::binary) << text;
-}
-
 } // namespace testsupport

@@ -12,17 +12,4 @@ struct AppRun {
 
 AppRun runApp(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
-// A fresh folder for one test's files, removed at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& text) const;
-
-private:
-    std::string path_;
-};
-
 } // namespace testsupport

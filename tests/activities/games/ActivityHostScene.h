@@ -25,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "tests/support/PointerGestures.h"
 #include "engine/ui/RawImage.h"
 #include "shell/RegistroProgresso.h"
 #include "tests/support/StoreFixture.h"
@@ -195,23 +196,8 @@ protected:
         const engine::Rect r = o.rect()->worldRect();
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
-    void tap(Vec2 at) {
-        engine::InputFeed::pointerDown(at);
-        frame();
-        engine::InputFeed::pointerUp(at);
-        frame();
-    }
-    // Press, move in `steps` frames, release at the end.
-    void drag(Vec2 from, Vec2 to, int steps = 6) {
-        engine::InputFeed::pointerDown(from);
-        frame();
-        for (int i = 1; i <= steps; ++i) {
-            engine::InputFeed::pointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
-            frame();
-        }
-        engine::InputFeed::pointerUp(to);
-        frame();
-    }
+    void tap(Vec2 at) { testsupport::tap([this] { frame(); }, at); }
+    void drag(Vec2 from, Vec2 to, int steps = 6) { testsupport::drag([this] { frame(); }, from, to, steps); }
 
     // What the world's components write into lives longer than the world.
     testsupport::FreshStore fresh;

@@ -1,28 +1,16 @@
 #pragma once
-// Small makers of media files for the media tests: a scratch folder and WAV/OGG bytes.
+// Small makers of media files for the media tests: WAV/OGG bytes, and the scratch folder they go in.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace engine::test {
 
-// A fresh folder under the system temp folder, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    // Names of the entries in the folder, sorted.
-    std::vector<std::string> entries() const;
-
-private:
-    std::filesystem::path path_;
-};
+// A fresh folder for one test, removed with everything in it at the end.
+using ScratchFolder = testsupport::TempFolder;
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

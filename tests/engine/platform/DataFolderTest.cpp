@@ -1,7 +1,7 @@
 #include "engine/platform/DataFolder.h"
 
 #include "engine/core/Log.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 using engine::DataFolder;
 using engine::Log;
-using platformtest::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/platform/Desktop.h"
 
 #include "engine/core/Log.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <thread>
 
 using engine::Log;
-using platformtest::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include "engine/core/Log.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -17,7 +17,7 @@
 
 using engine::Log;
 using engine::PreferenceStore;
-using platformtest::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 

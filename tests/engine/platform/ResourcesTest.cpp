@@ -10,7 +10,7 @@
 #include "engine/media/Texture.h"
 #include "engine/platform/Resources.h"
 #include "engine/scene/AssetLoaders.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using engine::AudioClip;
 using engine::Resources;
@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Fixture {
-    platformtest::TempFolder folder;
+    testsupport::TempFolder folder;
     fs::path root = folder / "Resources";
 
     Fixture() {

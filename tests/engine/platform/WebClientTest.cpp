@@ -1,7 +1,7 @@
 #include "engine/platform/WebClient.h"
 
 #include "engine/core/Log.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TlsTestServer.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ using engine::Log;
 using engine::WebClient;
 using engine::WebError;
 using engine::WebRequest;
-using platformtest::TempFolder;
+using testsupport::TempFolder;
 using testsupport::TlsTestServer;
 
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "tests/support/PointerGestures.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/TextRasterizer.h"
 #include "engine/ui/UiImage.h"
@@ -119,23 +120,8 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
-    void tap(Vec2 at) {
-        engine::InputFeed::pointerDown(at);
-        frame();
-        engine::InputFeed::pointerUp(at);
-        frame();
-    }
-    // Press, move in `steps` frames, release at the end.
-    void drag(Vec2 from, Vec2 to, int steps = 5) {
-        engine::InputFeed::pointerDown(from);
-        frame();
-        for (int i = 1; i <= steps; ++i) {
-            engine::InputFeed::pointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
-            frame();
-        }
-        engine::InputFeed::pointerUp(to);
-        frame();
-    }
+    void tap(Vec2 at) { testsupport::tap([this] { frame(); }, at); }
+    void drag(Vec2 from, Vec2 to, int steps = 5) { testsupport::drag([this] { frame(); }, from, to, steps); }
 
     // What the world's components write into lives longer than the world.
     std::vector<PointerJournal::Entry> journal;

@@ -1,5 +1,6 @@
 #include "tools/school-service/Accounts.h"
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/RunApp.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST(SchoolAccounts, BadFilesSayWhichEntryAndWhatIsWrong) {
 }
 
 TEST(SchoolAccounts, LoadNamesTheFileItCannotRead) {
-    testsupport::TempDir temp;
+    testsupport::TempFolder temp;
     try {
         Accounts::load(temp.file("missing.json"));
         FAIL() << "loaded a missing file";

@@ -1,5 +1,6 @@
 #include "tools/school-service/Certificate.h"
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/RunApp.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ int daysLeft(const std::filesystem::path& file) {
 } // namespace
 
 TEST(SchoolCertificate, EnsureMakesAPairOnceAndKeepsTheKeyPrivate) {
-    testsupport::TempDir temp;
+    testsupport::TempFolder temp;
     const auto folder = std::filesystem::path(temp.path()) / "certs";
     const auto files = school::ensureCertificate(folder);
     EXPECT_EQ(files.certificate, folder / "school-service-cert.pem");
@@ -73,7 +74,7 @@ TEST(SchoolCertificate, EnsureMakesItAgainWhenItCannotBeUsed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::TempDir temp;
+        testsupport::TempFolder temp;
         const auto files = school::ensureCertificate(temp.path());
         c.spoil(files, temp.path());
         const std::string spoiled = readFile(files.certificate);
@@ -88,7 +89,7 @@ TEST(SchoolCertificate, EnsureMakesItAgainWhenItCannotBeUsed) {
 }
 
 TEST(SchoolCertificate, AFolderThatCannotBeMadeIsAClearError) {
-    testsupport::TempDir temp;
+    testsupport::TempFolder temp;
     temp.write("file", "x");
     try {
         school::ensureCertificate(std::filesystem::path(temp.file("file")) / "certs");

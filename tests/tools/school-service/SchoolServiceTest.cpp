@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/WebClient.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/RunApp.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ protected:
             url(path, "comando=login&usuario=" + WebClient::escape(usuario) + "&senha=" + WebClient::escape(senha)));
     }
 
-    testsupport::TempDir temp;
+    testsupport::TempFolder temp;
     school::CertificateFiles certificate = school::ensureCertificate(temp.path());
     engine::WebClient client;
     std::unique_ptr<SchoolService> service;
