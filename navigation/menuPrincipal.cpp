@@ -86,6 +86,8 @@ void menuPrincipal::start() {
         else
             engine::Log::error(engine::concat("menuPrincipal: main button ", i, " is missing or has no Button"));
     }
+    // The language lasts for the run; a menu opened again shows the one chosen before.
+    MudaIdioma(controleGeral::Idioma);
 }
 
 void menuPrincipal::aplicaFonte(int valorMusica) {

@@ -125,14 +125,20 @@ TEST_F(MainMenu, NotificationToggleReappliesTheMusicButLeavesItsSetting) {
     EXPECT_EQ(musica(), 1);
 }
 
-TEST_F(MainMenu, LanguageMarksShowTheChosenOneOpaque) {
+TEST_F(MainMenu, LanguageMarksShowTheChosenOneOpaqueAlsoWhenTheMenuOpensAgain) {
+    auto marcas = [&](int escolhida) {
+        for (int i = 0; i < 3; ++i) {
+            auto* marca = world.find("Circulo" + std::to_string(i))->getComponent<engine::RawImage>();
+            EXPECT_FLOAT_EQ(marca->color.a, i == escolhida ? 1.0f : 1.0f / 255.0f) << i;
+            EXPECT_FLOAT_EQ(marca->color.r, 1.0f);
+        }
+    };
     menu().MudaIdioma(2);
     EXPECT_EQ(controleGeral::Idioma, 2);
-    for (int i = 0; i < 3; ++i) {
-        auto* marca = world.find("Circulo" + std::to_string(i))->getComponent<engine::RawImage>();
-        EXPECT_FLOAT_EQ(marca->color.a, i == 2 ? 1.0f : 1.0f / 255.0f) << i;
-        EXPECT_FLOAT_EQ(marca->color.r, 1.0f);
-    }
+    marcas(2);
+    world.loadScene("menuPrincipal");
+    frames(2);
+    marcas(2);
 }
 
 TEST_F(MainMenu, ChooserShowsTheGalleryInPlaceOrOpensTheSelfieScene) {
