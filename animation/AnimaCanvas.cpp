@@ -112,7 +112,7 @@ engine::Sequence AnimaCanvas::IniciaAgora() {
     const bool outraPassada = Loop && !para;
     if (!outraPassada) {
         rodando = false;
-        engine::Resources::clearCache();  // what nothing holds any more is released
+        engine::Resources::releaseUnused();  // the pictures of this run, once nothing shows them
     } else if (!sprites.empty()) {
         startSequence(IniciaAgora());
     }

@@ -105,6 +105,12 @@ void Resources::clearCache() {
     state().misses.clear();
 }
 
+void Resources::releaseUnused() {
+    auto& cache = state().cache;
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->second.use_count() == 1 ? cache.erase(it) : std::next(it);
+}
+
 void Resources::addKind(const std::string& name, Kind kind) {
     state().kinds[name] = std::move(kind);
     AssetLoaders::set(name, [name](const std::string& path) { return Resources::load(name, path); });

@@ -56,6 +56,9 @@ public:
 
     // Forgets loaded resources and remembered misses (those still in use stay alive where held).
     static void clearCache();
+    // Forgets only the loaded resources that nobody holds any more, so they are freed; what is in
+    // use stays cached and loads again as the same object.
+    static void releaseUnused();
     static void addKind(const std::string& name, Kind kind);
     // A relative path of plain names: no "", ".", ".." step, no leading '/', no '\' or NUL.
     static bool isSafePath(std::string_view path);

@@ -96,6 +96,19 @@ TEST(Resources, LoadsPicturesByPathAndSharesThem) {
     EXPECT_NE(again, texture);  // read afresh
 }
 
+TEST(Resources, ReleasingUnusedKeepsWhatIsHeldAndFreesTheRest) {
+    Fixture f;
+    f.picture("Imagens/Mantida");
+    f.picture("Imagens/Solta");
+    auto mantida = Resources::load<Texture>("Imagens/Mantida");
+    std::weak_ptr<Texture> solta = Resources::load<Texture>("Imagens/Solta");
+    ASSERT_FALSE(solta.expired());  // the cache alone holds it
+    Resources::releaseUnused();
+    EXPECT_TRUE(solta.expired());
+    EXPECT_EQ(Resources::load<Texture>("Imagens/Mantida"), mantida);
+    EXPECT_NE(Resources::load<Texture>("Imagens/Solta"), nullptr);
+}
+
 TEST(Resources, SoundsAreWavElseOgg) {
     Fixture f;
     f.wav("Audios/AudioMenu", 8000);
