@@ -1,0 +1,143 @@
+"""Pictures and sounds of lessons 6 and 7.
+
+Lesson 6 (counting): eight 256 px stickers of the things to count, the basket they are dragged
+into, the spoken prompts ("Three apples, please.") and a soft "plop" for every thing that lands.
+Lesson 7 (memory cards): the six card faces (a white card with a school thing), the card back,
+the spoken words, and the hourglass beside the countdown.
+
+Speech is espeak-ng en-us at 120 words a minute, as make_speech.sh speaks; sounds go through sox
+with -R, so a second run writes the same bytes."""
+import subprocess
+import tempfile
+from pathlib import Path
+
+from content_kit import (CORAL, INK, LAVENDER, LAVENDER_DARK, ORANGE, RESOURCES, SUN, WHITE, Supersampled,
+                         centred, darker, emoji, lighter, save_png, sticker)
+
+AUDIOS = RESOURCES / "Audios"
+
+PICTURE = 256
+# Lesson 6: record k of the activity asks for QUANTITY of item k.  name: (emoji, quantity, prompt)
+GAME6 = [
+    ("apple", "🍎", 3, "Three apples, please."),
+    ("carrot", "🥕", 2, "Two carrots, please."),
+    ("ball", "⚽", 4, "Four balls, please."),
+    ("fish", "🐟", 1, "One fish, please."),
+    ("banana", "🍌", 5, "Five bananas, please."),
+    ("duck", "🦆", 3, "Three ducks, please."),
+    ("car", "🚗", 2, "Two cars, please."),
+    ("flower", "🌸", 4, "Four flowers, please."),
+]
+BASKET = (900, 440)
+
+# Lesson 7: item k of the cards.  name: (emoji, word)
+GAME7 = [
+    ("pencil", "✏️", "Pencil."),
+    ("book", "📖", "Book."),
+    ("scissors", "✂️", "Scissors."),
+    ("backpack", "🎒", "Backpack."),
+    ("ruler", "📏", "Ruler."),
+    ("crayon", "🖍️", "Crayon."),
+]
+CARD = (300, 350)
+
+
+def item_picture(char):
+    return centred(sticker(emoji(char, PICTURE - 44), border=8, shadow=6), PICTURE, PICTURE)
+
+
+def basket():
+    """A wide woven basket seen from the front, open at the top, with a handle behind it."""
+    w, h = BASKET
+    c = Supersampled(w, h)
+    wood, wood_dark = (214, 160, 98), (160, 108, 58)
+    # Handle: a thick arc behind the body.
+    c.draw.arc(c.box(w * 0.22, 8, w * 0.78, h * 0.95), 180, 360, fill=wood_dark + (255,), width=c.s(34))
+    c.draw.arc(c.box(w * 0.22 + 8, 16, w * 0.78 - 8, h * 0.95 - 8), 180, 360, fill=wood + (255,), width=c.s(18))
+    top, bottom = h * 0.36, h - 14
+    body = [(18, top), (w - 18, top), (w - 70, bottom), (70, bottom)]
+    c.polygon([(x, y + 8) for x, y in body], darker(wood_dark, 0.8) + (110,))
+    c.polygon(body, wood + (255,), outline=wood_dark + (255,), width=10)
+    # Weave: bands across and staves down, kept inside the body.
+    rows = 4
+    for i in range(1, rows):
+        y = top + (bottom - top) * i / rows
+        inset = 18 + (70 - 18) * (y - top) / (bottom - top) + 8
+        c.line([(inset, y), (w - inset, y)], wood_dark + (255,), 6)
+    for i in range(1, 12):
+        t = i / 12
+        c.line([(18 + (w - 36) * t, top + 10), (70 + (w - 140) * t, bottom - 10)], lighter(wood, 0.25) + (255,), 5)
+    # Rim: a rounded band across the opening.
+    c.rounded(6, top - 26, w - 6, top + 26, 26, wood_dark + (255,))
+    c.rounded(14, top - 18, w - 14, top + 18, 18, lighter(wood, 0.2) + (255,))
+    return c.result()
+
+
+def card(colour_edge):
+    w, h = CARD
+    c = Supersampled(w, h)
+    c.rounded(6, 12, w - 6, h - 4, 34, darker(colour_edge, 0.7) + (90,))
+    c.rounded(6, 6, w - 6, h - 10, 34, colour_edge + (255,))
+    return c
+
+
+def card_face(char):
+    w, h = CARD
+    c = card(SUN)
+    c.rounded(18, 18, w - 18, h - 22, 24, WHITE + (255,))
+    c.paste(emoji(char, 200), w / 2, h / 2 - 6)
+    return c.result()
+
+
+def card_back():
+    w, h = CARD
+    c = card(LAVENDER_DARK)
+    c.rounded(18, 18, w - 18, h - 22, 24, LAVENDER + (255,))
+    # A ring of dots around a big question mark: the card waits to be turned.
+    for i in range(5):
+        for j in range(6):
+            c.circle(48 + i * 51, 52 + j * 48, 6, lighter(LAVENDER, 0.35) + (255,))
+    c.circle(w / 2, h / 2 - 6, 86, WHITE + (255,))
+    c.text(w / 2, h / 2 - 4, "?", 120, LAVENDER_DARK + (255,))
+    return c.result()
+
+
+def speak(words, path, work):
+    raw = work / "raw.wav"
+    subprocess.run(["espeak-ng", "-v", "en-us", "-s", "120", "-p", "55", "-g", "4", "-w", str(raw), "--", words],
+                   check=True)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    # Trim the synthesiser's silence and leave a short breath before and after the words.
+    subprocess.run(["sox", "-R", "-D", str(raw), "-r", "22050", "-c", "1", "-C", "3", str(path),
+                    "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
+                    "pad", "0.05", "0.25", "norm", "-2"], check=True)
+
+
+def plop(path):
+    """A short, soft drop: a falling sine with a quick fade, WAV so its length is known."""
+    path.parent.mkdir(parents=True, exist_ok=True)
+    subprocess.run(["sox", "-R", "-D", "-n", "-r", "22050", "-c", "1", "-b", "16", str(path),
+                    "synth", "0.16", "sine", "900-300", "fade", "q", "0.005", "0.16", "0.1", "norm", "-6"],
+                   check=True)
+
+
+def main():
+    for name, char, _, _ in GAME6:
+        save_png(item_picture(char), f"Jogos/Game6/{name}", palette=False)
+    save_png(basket(), "Jogos/Game6/basket")
+    for name, char, _ in GAME7:
+        save_png(card_face(char), f"Jogos/Game7/{name}", palette=False)
+    save_png(card_back(), "Jogos/Game7/back")
+    save_png(item_picture("⏳"), "Jogos/Game7/hourglass", palette=False)
+
+    with tempfile.TemporaryDirectory() as tmp:
+        work = Path(tmp)
+        for name, _, _, prompt in GAME6:
+            speak(prompt, AUDIOS / "Game6" / f"{name}.ogg", work)
+        for name, _, word in GAME7:
+            speak(word, AUDIOS / "Game7" / f"{name}.ogg", work)
+    plop(AUDIOS / "Game6" / "encaixe.wav")
+
+
+if __name__ == "__main__":
+    main()
