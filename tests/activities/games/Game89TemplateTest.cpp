@@ -1,0 +1,129 @@
+// Lessons 8 and 9 as they ship: the templates of the content folder, played to the end the way a
+// pupil plays them, by dragging at the pieces' places on the screen.
+#include <algorithm>
+#include <stdexcept>
+
+#include "activities/games/Game8.h"
+#include "activities/games/Game9.h"
+#include "engine/scene/SceneFileSource.h"
+#include "engine/ui/RawImage.h"
+#include "tests/activities/games/ActivityHostScene.h"
+
+using namespace gamestest;
+
+namespace {
+
+class Game89Templates : public ActivityHostScene {
+protected:
+    SceneObject& loaded(const std::string& name) {
+        std::string error;
+        SceneObject* root = source.templateRoot(name, error);
+        if (!root) throw std::runtime_error("template " + name + ": " + error);
+        return *root;
+    }
+    SceneObject& at(const std::string& path) const {
+        SceneObject* o = &activity();
+        for (std::size_t from = 0; o && from <= path.size();) {
+            const std::size_t to = std::min(path.find('/', from), path.size());
+            o = o->findChild(path.substr(from, to - from));
+            from = to + 1;
+        }
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    // What a pupil can touch keeps clear of the side buttons (right column), the arrows and the
+    // lesson number (left corners) on the 2208x1242 reference screen, and is large enough to hit.
+    static void expectReachable(const SceneObject& o) {
+        const engine::Rect r = o.rect()->worldRect();
+        EXPECT_GE(r.x, 300) << o.name();
+        EXPECT_LE(r.x + r.width, kScreen.x - 250) << o.name();
+        EXPECT_GE(r.y, 120) << o.name();
+        EXPECT_LE(r.y + r.height, kScreen.y - 150) << o.name();
+        EXPECT_GE(std::min(r.width, r.height), 96) << o.name();
+    }
+    void dragOnto(SceneObject& piece, SceneObject& target) {
+        drag(center(piece), center(target));
+        frame();
+    }
+
+    // Declared before the world: its template trees outlive the instances made from them.
+    engine::SceneFileSource source;
+};
+
+} // namespace
+
+TEST_F(Game89Templates, Lesson8IsPlayedByPuttingTogetherTheCarAndTheBus) {
+    open(loaded("Game8"), 7);
+    auto* game = activity().getComponent<meadow::Game8>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->ListaQuebraCabecas.size(), 2u);
+    seconds(1);
+    const char* caixas[] = {"Carro", "Onibus"};
+    for (int p = 0; p < 2; ++p) {
+        const auto& q = game->ListaQuebraCabecas[static_cast<std::size_t>(p)];
+        ASSERT_TRUE(q.Box->activeSelf()) << caixas[p];
+        expectReachable(at(std::string(caixas[p]) + "/BtnSom" + caixas[p]));
+        for (const auto& ref : q.pecas) {
+            SceneObject& peca = *ref;
+            expectReachable(peca);
+            const std::string lugar = std::string(caixas[p]) + "/" + caixas[p] + "Lugar" + peca.name().back();
+            SceneObject& alvo = at(lugar);
+            expectReachable(alvo);
+            dragOnto(peca, alvo);
+            EXPECT_EQ(peca.position(), alvo.position()) << peca.name();
+        }
+        EXPECT_EQ(game->rodada(), p + 1);
+        seconds(1 + length(game->SomAcerto) + 0.6);
+    }
+    EXPECT_EQ(completed(7), "S");
+}
+
+TEST_F(Game89Templates, Lesson9IsPlayedByCompletingTheSunTheRainAndTheSnowman) {
+    open(loaded("Game9"), 8);
+    auto* game = activity().getComponent<meadow::Game9>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->Lista.size(), 3u);
+    ASSERT_EQ(game->BoxObjetos.size(), 6u);
+    ASSERT_EQ(game->BoxColisores.size(), 6u);
+    seconds(1);
+    // The template lays out the first picture as the activity sets up every other one.
+    for (std::size_t i = 0; i < 6; ++i) {
+        auto* slot = game->BoxColisores[i]->getComponent<engine::RawImage>();
+        EXPECT_EQ(slot->texture.get(), game->Lista[0].Pecas[i].get());
+        EXPECT_FLOAT_EQ(slot->color.a, meadow::Game9::kAlphaVazio);
+        EXPECT_EQ(game->BoxObjetos[i]->getComponent<engine::RawImage>()->texture.get(), game->Lista[0].Pecas[i].get());
+    }
+    for (int f = 0; f < 3; ++f) {
+        EXPECT_EQ(game->idImagem(), f);
+        for (std::size_t i = 0; i < 6; ++i) {
+            SceneObject& peca = *game->BoxObjetos[i];
+            SceneObject& slot = *game->BoxColisores[i];
+            expectReachable(peca);
+            expectReachable(slot);
+            dragOnto(peca, slot);
+            EXPECT_FLOAT_EQ(slot.getComponent<engine::RawImage>()->color.a, 1) << f << " " << slot.name();
+        }
+        EXPECT_EQ(game->rodada(), f + 1);
+        seconds(1 + length(game->Lista[static_cast<std::size_t>(f)].Audio) + 0.6);
+    }
+    EXPECT_EQ(completed(8), "S");
+}
+
+TEST_F(Game89Templates, Lesson9sMenuPicksAPictureByTapping) {
+    open(loaded("Game9"), 8);
+    auto* game = activity().getComponent<meadow::Game9>();
+    ASSERT_NE(game, nullptr);
+    seconds(1);
+    host->MenuAtividade();
+    SceneObject& menu = at("MenuQuebraCabeca");
+    ASSERT_TRUE(menu.activeSelf());
+    for (int f = 0; f < 3; ++f) expectReachable(at("MenuQuebraCabeca/BotaoFigura" + std::to_string(f)));
+    expectReachable(at("MenuQuebraCabeca/BtnFecharMenu"));
+    tap(center(at("MenuQuebraCabeca/BotaoFigura2")));
+    EXPECT_FALSE(menu.activeSelf());
+    EXPECT_EQ(game->idImagem(), 2);
+    EXPECT_EQ(game->BoxColisores[0]->getComponent<engine::RawImage>()->texture.get(), game->Lista[2].Pecas[0].get());
+    host->MenuAtividade();
+    tap(center(at("MenuQuebraCabeca/BtnFecharMenu")));
+    EXPECT_FALSE(menu.activeSelf());
+}
