@@ -1,5 +1,5 @@
 #pragma once
-// What the listening activities (Game1, Game2) share in their dealings with the activity host:
+// What the activities share in their dealings with the activity host:
 // switching UI input, naming the prompt the repeat-sound button replays, playing a clip on the
 // activity's own audio source, and reading the digit at the end of an answer's name.
 #include <optional>
