@@ -6,9 +6,11 @@
 // the pointer goes through InputFeed as the front end's does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "engine/media/AudioDevice.h"
 #include "engine/media/AudioSource.h"
 #include "engine/platform/Resources.h"
+#include "engine/scene/SceneFileSource.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
@@ -155,6 +158,24 @@ protected:
     }
 
     SceneObject& activity() const { return *host->JogoAtual; }
+    // An object of the activity by its path below the activity ("Box/Peca0").
+    SceneObject& child(const std::string& path) const {
+        SceneObject* o = &activity();
+        for (std::size_t from = 0; o && from <= path.size();) {
+            const std::size_t to = std::min(path.find('/', from), path.size());
+            o = o->findChild(path.substr(from, to - from));
+            from = to + 1;
+        }
+        if (!o) throw std::runtime_error("no object " + path + " in the activity");
+        return *o;
+    }
+    // An activity template as it ships in the content folder.
+    SceneObject& shipped(const std::string& name) {
+        std::string error;
+        SceneObject* root = shippedTemplates.templateRoot(name, error);
+        if (!root) throw std::runtime_error("template " + name + ": " + error);
+        return *root;
+    }
 
     void frame() {
         engine::InputFeed::beginFrame();
@@ -202,6 +223,8 @@ protected:
     // What the world's components write into lives longer than the world.
     testsupport::FreshStore fresh;
     std::shared_ptr<SceneObject> template_;
+    // Before the world: the template trees outlive the instances made from them.
+    engine::SceneFileSource shippedTemplates;
     engine::World world;
     meadow::UteisDidaticos* host = nullptr;
     SceneObject* events = nullptr;

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "activities/games/Game10.h"
-#include "engine/scene/SceneFileSource.h"
 #include "tests/activities/games/ActivityHostScene.h"
 
 using namespace gamestest;
@@ -13,10 +12,7 @@ namespace {
 class ShippedGame10 : public ActivityHostScene {
 protected:
     void SetUp() override {
-        std::string error;
-        SceneObject* root = source.templateRoot("Game10", error);
-        ASSERT_NE(root, nullptr) << error;
-        open(*root, 9);
+        open(shipped("Game10"), 9);
         game = activity().getComponent<meadow::Game10>();
         ASSERT_NE(game, nullptr);
     }
@@ -27,8 +23,6 @@ protected:
         throw std::runtime_error("no target for " + std::to_string(k));
     }
 
-    // Declared before the world: its template trees outlive the instances made from them.
-    engine::SceneFileSource source;
     meadow::Game10* game = nullptr;
 };
 

@@ -7,7 +7,6 @@
 #include "activities/games/Game4.h"
 #include "activities/host/ArrastarSoltar.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/scene/SceneFileSource.h"
 #include "tests/activities/games/ActivityHostScene.h"
 
 using namespace gamestest;
@@ -21,17 +20,6 @@ constexpr float kMinTouch = 96;
 
 class Game34Templates : public ActivityHostScene {
 protected:
-    SceneObject& loaded(const std::string& name) {
-        std::string error;
-        SceneObject* root = source.templateRoot(name, error);
-        if (!root) throw std::runtime_error("template " + name + ": " + error);
-        return *root;
-    }
-    SceneObject& child(const std::string& path) const {
-        SceneObject* found = activity().findChild(path);
-        if (!found) throw std::runtime_error("no child " + path);
-        return *found;
-    }
     // A touch target is large enough and lies where a 4:3 screen shows it, clear of the buttons.
     static void expectReachable(const SceneObject& o) {
         const engine::Rect r = o.rect()->worldRect();
@@ -42,15 +30,12 @@ protected:
         EXPECT_GE(r.y, 150) << o.name();
         EXPECT_LE(r.y + r.height, kScreen.y - 150) << o.name();
     }
-
-    // Declared before the world: its template trees outlive the instances made from them.
-    engine::SceneFileSource source;
 };
 
 } // namespace
 
 TEST_F(Game34Templates, Lesson3IsPlayedByDraggingEveryPieceOfBothToysHome) {
-    open(loaded("Game3"), 2);
+    open(shipped("Game3"), 2);
     auto* game = activity().getComponent<meadow::Game3>();
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->ListaQuebraCabecas.size(), 2u);
@@ -92,7 +77,7 @@ TEST_F(Game34Templates, Lesson3IsPlayedByDraggingEveryPieceOfBothToysHome) {
 }
 
 TEST_F(Game34Templates, Lesson4IsPlayedByTappingEveryThingOfTheColourThatIsSaid) {
-    open(loaded("Game4"), 3);
+    open(shipped("Game4"), 3);
     auto* game = activity().getComponent<meadow::Game4>();
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->Rodadas.size(), 4u);

@@ -85,11 +85,6 @@ protected:
     SceneObject& piece(int q, int k) const {
         return child(std::string(kPuzzles[q]) + "/Peca" + kPuzzles[q] + std::to_string(k));
     }
-    SceneObject& child(const std::string& path) const {
-        SceneObject* found = activity().findChild(path);
-        if (!found) throw std::runtime_error("no child " + path);
-        return *found;
-    }
     bool draggable(SceneObject& p) const { return p.getComponent<ArrastarSoltar>()->enabled(); }
 
     // What the drag component does on a drop: the pair to the host, then its drop event.

@@ -59,11 +59,6 @@ protected:
     SceneObject& button(int t, int i) const {
         return child(std::string(kTurnos[t].box) + "/" + kTurnos[t].box + "_" + std::to_string(i));
     }
-    SceneObject& child(const std::string& path) const {
-        SceneObject* found = activity().findChild(path);
-        if (!found) throw std::runtime_error("no child " + path);
-        return *found;
-    }
     bool pressable(int t, int i) const { return button(t, i).getComponent<engine::Button>()->interactable; }
     bool speaking(int t) const { return meadow::UteisDidaticos::AudioDidatico.get() == clip(kTurnos[t].prompt).get(); }
 

@@ -6,7 +6,6 @@
 
 #include "activities/games/Game5.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/scene/SceneFileSource.h"
 #include "engine/ui/RawImage.h"
 #include "tests/activities/games/ActivityHostScene.h"
 
@@ -20,10 +19,7 @@ constexpr int kAlvo[7][2] = {{0, 0}, {0, 1}, {1, 2}, {1, 2}, {2, 3}, {3, 4}, {4,
 class ShippedGame5 : public ActivityHostScene {
 protected:
     void SetUp() override {
-        std::string error;
-        SceneObject* root = source.templateRoot("Game5", error);
-        ASSERT_NE(root, nullptr) << error;
-        open(*root, 4);
+        open(shipped("Game5"), 4);
         game = activity().getComponent<meadow::Game5>();
         ASSERT_NE(game, nullptr);
     }
@@ -41,8 +37,6 @@ protected:
     }
     static engine::Rect caixa(const SceneObject& o) { return o.getComponent<engine::BoxCollider2D>()->worldQuad().bounds(); }
 
-    // Declared before the world: its template trees outlive the instances made from them.
-    engine::SceneFileSource source;
     meadow::Game5* game = nullptr;
 };
 

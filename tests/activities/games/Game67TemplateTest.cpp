@@ -5,7 +5,6 @@
 #include "activities/games/Game6.h"
 #include "activities/games/Game7.h"
 #include "engine/ui/Button.h"
-#include "engine/scene/SceneFileSource.h"
 #include "tests/activities/games/ActivityHostScene.h"
 
 using namespace gamestest;
@@ -14,17 +13,6 @@ namespace {
 
 class ShippedLessons67 : public ActivityHostScene {
 protected:
-    SceneObject& loaded(const std::string& name) {
-        std::string error;
-        SceneObject* root = source.templateRoot(name, error);
-        if (!root) throw std::runtime_error("template " + name + ": " + error);
-        return *root;
-    }
-    SceneObject& child(const std::string& path) const {
-        SceneObject* found = activity().findChild(path);
-        if (!found) throw std::runtime_error("no child " + path);
-        return *found;
-    }
     // The direct child of the activity whose name ends in `suffix` and that is no target.
     SceneObject& endingIn(const std::string& suffix) const {
         for (const auto& c : activity().children())
@@ -35,15 +23,12 @@ protected:
         return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
                inner.y + inner.height <= outer.y + outer.height;
     }
-
-    // Declared before the world: its template trees outlive the instances made from them.
-    engine::SceneFileSource source;
 };
 
 } // namespace
 
 TEST_F(ShippedLessons67, Lesson6IsPlayedByDraggingAsManyAsAreAskedIntoTheBasket) {
-    open(loaded("Game6"), 5);
+    open(shipped("Game6"), 5);
     auto* game = activity().getComponent<meadow::Game6>();
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->Rodadas.size(), 8u);
@@ -82,7 +67,7 @@ TEST_F(ShippedLessons67, Lesson6IsPlayedByDraggingAsManyAsAreAskedIntoTheBasket)
 }
 
 TEST_F(ShippedLessons67, Lesson7IsPlayedByFindingTheSixPairs) {
-    open(loaded("Game7"), 6);
+    open(shipped("Game7"), 6);
     auto* game = activity().getComponent<meadow::Game7>();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(child("Segundos").getComponent<engine::Text>()->text, "10");

@@ -5,7 +5,6 @@
 
 #include "activities/games/Game8.h"
 #include "activities/games/Game9.h"
-#include "engine/scene/SceneFileSource.h"
 #include "engine/ui/RawImage.h"
 #include "tests/activities/games/ActivityHostScene.h"
 
@@ -15,22 +14,6 @@ namespace {
 
 class Game89Templates : public ActivityHostScene {
 protected:
-    SceneObject& loaded(const std::string& name) {
-        std::string error;
-        SceneObject* root = source.templateRoot(name, error);
-        if (!root) throw std::runtime_error("template " + name + ": " + error);
-        return *root;
-    }
-    SceneObject& at(const std::string& path) const {
-        SceneObject* o = &activity();
-        for (std::size_t from = 0; o && from <= path.size();) {
-            const std::size_t to = std::min(path.find('/', from), path.size());
-            o = o->findChild(path.substr(from, to - from));
-            from = to + 1;
-        }
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     // What a pupil can touch keeps clear of the side buttons (right column), the arrows and the
     // lesson number (left corners) on the 2208x1242 reference screen, and is large enough to hit.
     static void expectReachable(const SceneObject& o) {
@@ -45,15 +28,12 @@ protected:
         drag(center(piece), center(target));
         frame();
     }
-
-    // Declared before the world: its template trees outlive the instances made from them.
-    engine::SceneFileSource source;
 };
 
 } // namespace
 
 TEST_F(Game89Templates, Lesson8IsPlayedByPuttingTogetherTheCarAndTheBus) {
-    open(loaded("Game8"), 7);
+    open(shipped("Game8"), 7);
     auto* game = activity().getComponent<meadow::Game8>();
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->ListaQuebraCabecas.size(), 2u);
@@ -62,12 +42,12 @@ TEST_F(Game89Templates, Lesson8IsPlayedByPuttingTogetherTheCarAndTheBus) {
     for (int p = 0; p < 2; ++p) {
         const auto& q = game->ListaQuebraCabecas[static_cast<std::size_t>(p)];
         ASSERT_TRUE(q.Box->activeSelf()) << caixas[p];
-        expectReachable(at(std::string(caixas[p]) + "/BtnSom" + caixas[p]));
+        expectReachable(child(std::string(caixas[p]) + "/BtnSom" + caixas[p]));
         for (const auto& ref : q.pecas) {
             SceneObject& peca = *ref;
             expectReachable(peca);
             const std::string lugar = std::string(caixas[p]) + "/" + caixas[p] + "Lugar" + peca.name().back();
-            SceneObject& alvo = at(lugar);
+            SceneObject& alvo = child(lugar);
             expectReachable(alvo);
             dragOnto(peca, alvo);
             EXPECT_EQ(peca.position(), alvo.position()) << peca.name();
@@ -79,7 +59,7 @@ TEST_F(Game89Templates, Lesson8IsPlayedByPuttingTogetherTheCarAndTheBus) {
 }
 
 TEST_F(Game89Templates, Lesson9IsPlayedByCompletingTheSunTheRainAndTheSnowman) {
-    open(loaded("Game9"), 8);
+    open(shipped("Game9"), 8);
     auto* game = activity().getComponent<meadow::Game9>();
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->Lista.size(), 3u);
@@ -110,20 +90,20 @@ TEST_F(Game89Templates, Lesson9IsPlayedByCompletingTheSunTheRainAndTheSnowman) {
 }
 
 TEST_F(Game89Templates, Lesson9sMenuPicksAPictureByTapping) {
-    open(loaded("Game9"), 8);
+    open(shipped("Game9"), 8);
     auto* game = activity().getComponent<meadow::Game9>();
     ASSERT_NE(game, nullptr);
     seconds(1);
     host->MenuAtividade();
-    SceneObject& menu = at("MenuQuebraCabeca");
+    SceneObject& menu = child("MenuQuebraCabeca");
     ASSERT_TRUE(menu.activeSelf());
-    for (int f = 0; f < 3; ++f) expectReachable(at("MenuQuebraCabeca/BotaoFigura" + std::to_string(f)));
-    expectReachable(at("MenuQuebraCabeca/BtnFecharMenu"));
-    tap(center(at("MenuQuebraCabeca/BotaoFigura2")));
+    for (int f = 0; f < 3; ++f) expectReachable(child("MenuQuebraCabeca/BotaoFigura" + std::to_string(f)));
+    expectReachable(child("MenuQuebraCabeca/BtnFecharMenu"));
+    tap(center(child("MenuQuebraCabeca/BotaoFigura2")));
     EXPECT_FALSE(menu.activeSelf());
     EXPECT_EQ(game->idImagem(), 2);
     EXPECT_EQ(game->BoxColisores[0]->getComponent<engine::RawImage>()->texture.get(), game->Lista[2].Pecas[0].get());
     host->MenuAtividade();
-    tap(center(at("MenuQuebraCabeca/BtnFecharMenu")));
+    tap(center(child("MenuQuebraCabeca/BtnFecharMenu")));
     EXPECT_FALSE(menu.activeSelf());
 }

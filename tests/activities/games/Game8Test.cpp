@@ -63,11 +63,6 @@ protected:
         seconds(1);
     }
 
-    SceneObject& child(const std::string& path) const {
-        SceneObject* found = activity().findChild(path);
-        if (!found) throw std::runtime_error("no child " + path);
-        return *found;
-    }
     SceneObject& caixa(int p) const { return child("Caixa" + std::to_string(p)); }
     SceneObject& peca(int p, int i) const {
         return *caixa(p).findChild("Caixa" + std::to_string(p) + "Peca" + std::to_string(i));

@@ -4,7 +4,6 @@
 
 #include "activities/games/Game1.h"
 #include "activities/games/Game2.h"
-#include "engine/scene/SceneFileSource.h"
 #include "tests/activities/games/ActivityHostScene.h"
 
 using namespace gamestest;
@@ -13,12 +12,6 @@ namespace {
 
 class ShippedTemplates : public ActivityHostScene {
 protected:
-    SceneObject& loaded(const std::string& name) {
-        std::string error;
-        SceneObject* root = source.templateRoot(name, error);
-        if (!root) throw std::runtime_error("template " + name + ": " + error);
-        return *root;
-    }
     // The child of the activity whose name ends in `suffix`, among the targets or the others.
     SceneObject& endingIn(const std::string& suffix, bool target = false) const {
         for (const auto& c : activity().children())
@@ -29,15 +22,12 @@ protected:
         const Vec2 c = center(o);
         return c.y > 150 && c.y < kScreen.y - 150;
     }
-
-    // Declared before the world: its template trees outlive the instances made from them.
-    engine::SceneFileSource source;
 };
 
 } // namespace
 
 TEST_F(ShippedTemplates, Lesson1IsPlayedByTappingTheFruitThatIsSaid) {
-    open(loaded("Game1"), 0);
+    open(shipped("Game1"), 0);
     auto* game = activity().getComponent<meadow::Game1>();
     ASSERT_NE(game, nullptr);
     for (int round = 0; round < 5; ++round) {
@@ -53,7 +43,7 @@ TEST_F(ShippedTemplates, Lesson1IsPlayedByTappingTheFruitThatIsSaid) {
 }
 
 TEST_F(ShippedTemplates, Lesson2IsPlayedByDraggingEachAnimalThatIsSaidHome) {
-    open(loaded("Game2"), 1);
+    open(shipped("Game2"), 1);
     auto* game = activity().getComponent<meadow::Game2>();
     ASSERT_NE(game, nullptr);
     for (int round = 0; round < 8; ++round) {
