@@ -1,6 +1,7 @@
 #include "app/Driver.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/ScreenPosition.h"
 #include "engine/core/Reflection.h"
@@ -133,6 +134,26 @@ bool Driver::step(const Command& c, std::string& failure) {
         std::string error;
         if (!host_.screenshot(c.args[0], error)) {
             failure = "screenshot not written: " + error;
+            return false;
+        }
+        return true;
+    }
+    case Op::PutPicture: {
+        // A saved picture of the data folder, as a painting or a selfie would leave one: a bare
+        // name that never replaces an earlier picture.
+        const std::string name = c.args[0] + ".png";
+        auto& folder = engine::DataFolder::current();
+        if (!engine::DataFolder::isSafeName(name)) {
+            failure = "\"" + c.args[0] + "\" is not a bare file name";
+            return false;
+        }
+        if (folder.exists(name)) {
+            failure = "the data folder already has " + name;
+            return false;
+        }
+        std::string error;
+        if (!host_.screenshot(std::filesystem::absolute(folder.path() / name).string(), error)) {
+            failure = "picture not written: " + error;
             return false;
         }
         return true;

@@ -70,6 +70,7 @@ const std::map<std::string, Shape>& commands() {
         {"wait", {Op::Wait, "N"}},        {"frames", {Op::Frames, "I"}},  {"tap", {Op::Tap, "W"}},
         {"press", {Op::Press, "W"}},      {"release", {Op::Release, ""}}, {"type", {Op::Type, "WT"}},
         {"key", {Op::Key, "W"}},          {"screenshot", {Op::Screenshot, "T"}},
+        {"put-picture", {Op::PutPicture, "W"}},
         {"set-pref", {Op::SetPref, "WT"}}, {"set-pref-int", {Op::SetPrefInt, "WI"}},
         {"dump-tree", {Op::DumpTree, ""}}, {"quit", {Op::Quit, ""}},
     };

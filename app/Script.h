@@ -9,7 +9,7 @@
 namespace app {
 
 enum class Op {
-    Wait, Frames, Tap, Press, Release, Drag, DragBy, Type, Key, Screenshot,
+    Wait, Frames, Tap, Press, Release, Drag, DragBy, Type, Key, Screenshot, PutPicture,
     ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectPref, ExpectLog, ExpectFile,
     SetPref, SetPrefInt, DumpTree, Quit
 };

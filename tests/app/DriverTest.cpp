@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/media/Png.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/RunApp.h"
@@ -47,4 +49,28 @@ TEST(Driver, ABadScriptOrOptionIsRefusedBeforeTheAppStarts) {
     run = runApp({"--fps", "0"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("usage"), std::string::npos);
+}
+
+TEST(Driver, PutPictureSavesTheNextFrameInTheDataFolderUnderANewBareName) {
+    testsupport::TempFolder dir;
+    dir.write("s.txt", "put-picture foto1\nexpect file foto1.png\n");
+    auto run = runApp({"--script", dir.file("s.txt"), "--data-dir", dir.file("data"), "--size", "640x360"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto decoded = engine::Png::decodeFile(dir / "data" / "foto1.png");
+    ASSERT_TRUE(decoded) << run.output;
+    EXPECT_EQ(decoded.image->width(), 640);
+    const auto written = std::filesystem::last_write_time(dir / "data" / "foto1.png");
+
+    const std::pair<std::string, std::string> refused[] = {
+        {"put-picture foto1", "the data folder already has foto1.png"},
+        {"put-picture ../fora", "\"../fora\" is not a bare file name"},
+    };
+    for (const auto& [line, why] : refused) {
+        dir.write("s.txt", line + "\n");
+        run = runApp({"--script", dir.file("s.txt"), "--data-dir", dir.file("data")});
+        EXPECT_EQ(run.status, 1) << line;
+        EXPECT_NE(run.output.find(why), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(dir / "data" / "foto1.png"), written);
+    EXPECT_FALSE(std::filesystem::exists(dir / "fora.png"));
 }
