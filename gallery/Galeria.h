@@ -1,0 +1,77 @@
+#pragma once
+// The gallery panel of the main menu: the pictures saved in the gallery folder (paintings and
+// selfies, any "*.png" there) as thumbnails on shelf rows, six per page, with page marks and
+// next/previous buttons. A tapped thumbnail is enlarged; the enlarged picture can be deleted after
+// a confirmation or shared through the platform's share sheet. Each showing of the panel starts
+// again on page 0 with a fresh listing of the folder.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Sequence.h"
+#include "engine/media/Texture.h"
+#include "engine/ui/RawImage.h"
+
+namespace meadow {
+
+class Galeria : public engine::Component {
+public:
+    static constexpr int kPorPagina = 6;
+    static constexpr const char* TAG_ITEM = "ItemGaleria";  // thumbnails and page marks carry it
+    static constexpr float kEscalaImagemGrande = 0.4f;
+
+    engine::ObjectRef PrefabFoto;  // template: raw image, button to ImagemClique.clicouEmMim, tag ItemGaleria
+    int Vagas = 3;                 // thumbnails per shelf row
+    float Espaco = 100;            // between thumbnails of a row
+    float EspacoAbaixo = 100;      // between rows, downwards
+    float InicioPrateleiraX = 200;
+    float InicioPrateleiraY = 200;
+    engine::ObjectRef PrefabIndicador;  // template: a raw image, tag ItemGaleria
+    engine::ObjectRef PaiIndicador;
+    std::vector<engine::AssetRef<engine::Texture>> TexturesIndicador;  // [0] page on screen, [1] other pages
+    engine::ObjectRef BtnVai;
+    engine::ObjectRef BtnVolta;
+    engine::ObjectRef Pergunta;           // delete confirmation
+    engine::ObjectRef ImagemGrandeLocal;  // the enlarged-picture panel "ImagemGrande"
+    engine::Ref<engine::RawImage> ImagemGrandeColocadoLocal;
+
+    // One enlarged picture at a time, whichever gallery started last.
+    static std::shared_ptr<engine::Texture> ImagemClicada;
+    static std::string ImagemClicadaTXT;
+    static engine::ObjectRef ImagemGrande;
+    static engine::Ref<engine::RawImage> ImagemGrandeColocado;
+    // The size the enlarged picture has in the scene: the most it may take on the screen.
+    static engine::Vec2 LimiteImagemGrande;
+
+    void start() override;
+    void onEnable() override;
+
+    void PegaArquivos();
+    void TrocaPagina(bool mais);
+    static void ClicouNaImagem();
+    void ClicouDel();
+    void ClicouDelResp(bool apg);
+    void Compartilhar();
+
+    int paginaNaTela() const { return paginaAtual; }
+    const std::vector<std::string>& arquivos() const { return ListaparaCarregar; }
+
+private:
+    int pagina = 0;       // list index of the first file on the page on screen
+    int paginaAtual = 0;  // page number on screen, from 0
+    std::vector<std::string> ListaparaCarregar;
+    int recargas_ = 0;    // a newer refresh makes a pending one stand down
+
+    engine::Sequence CarregaPagina(int recarga);
+    void colocaFoto(const std::string& nome, const std::shared_ptr<engine::Texture>& textura, int coluna, int linha);
+    void colocaIndicadores(int paginas);
+    // The file name of `caminho` when it is a file of the gallery folder that this gallery listed.
+    std::optional<std::string> arquivoListado(const std::string& caminho) const;
+};
+
+} // namespace meadow

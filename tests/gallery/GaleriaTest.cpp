@@ -1,0 +1,303 @@
+// The gallery panel as it ships in the main menu's scene, on a fresh data folder: pictures are
+// written into the folder, the panel is shown the way the chooser shows it, and its buttons are
+// pressed the way a pupil presses them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/World.h"
+#include "engine/media/AudioDevice.h"
+#include "engine/media/Png.h"
+#include "engine/platform/Desktop.h"
+#include "engine/scene/SceneFileSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "gallery/Galeria.h"
+#include "gallery/ImagemClique.h"
+#include "navigation/menuPrincipal.h"
+#include "shell/Configuracoes.h"
+#include "tests/support/CoreFixtures.h"
+#include "tests/support/StoreFixture.h"
+#include "tests/support/TempFolder.h"
+
+using engine::SceneObject;
+using meadow::Galeria;
+
+namespace {
+
+class RecordingSpawner final : public engine::ProcessSpawner {
+public:
+    std::vector<std::vector<std::string>> started;
+    bool spawn(const std::vector<std::string>& argv) override {
+        started.push_back(argv);
+        return true;
+    }
+};
+
+struct GalleryPanel : ::testing::Test {
+    testsupport::FreshStore fresh;
+    std::shared_ptr<engine::SceneFileSource> scenes = std::make_shared<engine::SceneFileSource>();
+    std::shared_ptr<RecordingSpawner> spawner = std::make_shared<RecordingSpawner>();
+    engine::World world;
+
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        engine::AudioDevice::init();
+    }
+    GalleryPanel() {
+        engine::Log::setSink(nullptr);
+        engine::Log::clear();
+        meadow::Configuracoes::CaminhoGaleria() = fresh.folder().string();
+        engine::Desktop::setCurrent(std::make_unique<engine::Desktop>(spawner));
+        fresh.store().setString("usuario", "ana");
+        world.setSceneSource(scenes);
+        EXPECT_TRUE(world.openSceneNow("menuPrincipal"));
+        frames(2);
+    }
+    ~GalleryPanel() override {
+        engine::Desktop::setCurrent(nullptr);
+        engine::Log::restoreDefaultSink();
+    }
+
+    void frames(int n) { testsupport::runFrames(world, n); }
+    meadow::menuPrincipal& menu() { return *world.findObjectsOfType<meadow::menuPrincipal>(true).front(); }
+    Galeria& galeria() { return *world.findObjectsOfType<Galeria>(true).front(); }
+    SceneObject& objeto(const char* nome) {
+        SceneObject* o = galeria().object().findChild(nome);
+        if (!o) throw std::runtime_error(std::string("no ") + nome);
+        return *o;
+    }
+
+    // Pictures named foto1.png … fotoN.png, each of its own width so a thumbnail tells which it shows.
+    void fotos(int n) {
+        for (int i = 1; i <= n; ++i) foto("foto" + std::to_string(i) + ".png", 10 + i, 8);
+    }
+    void foto(const std::string& nome, int w, int h) {
+        ASSERT_TRUE(engine::Png::writeFile(engine::Image(w, h, {30, 120, 200, 255}), fresh.folder() / nome));
+    }
+    void abre() {
+        menu().clickGaleriaSelfie(1);
+        frames(2);
+    }
+    void pagina(bool mais) {
+        (mais ? objeto("CaixaGaleria/BtnVai") : objeto("CaixaGaleria/BtnVolta")).getComponent<engine::Button>()->press();
+        frames(2);
+    }
+
+    std::vector<SceneObject*> miniaturas() {
+        std::vector<SceneObject*> out;
+        for (auto& c : galeria().object().children())
+            if (c->getComponent<meadow::ImagemClique>() && !c->isDestroyPending()) out.push_back(c.get());
+        return out;
+    }
+    // Which page mark shows the "page on screen" picture, as a string of 'x' (current) and 'o'.
+    std::string marcas() {
+        std::string out;
+        for (auto& m : objeto("CaixaGaleria/Indicadores").children()) {
+            if (m->isDestroyPending()) continue;
+            auto* imagem = m->getComponent<engine::RawImage>();
+            out += imagem->texture == galeria().TexturesIndicador.at(0) ? 'x' : 'o';
+        }
+        return out;
+    }
+    bool vai() { return objeto("CaixaGaleria/BtnVai").activeSelf(); }
+    bool volta() { return objeto("CaixaGaleria/BtnVolta").activeSelf(); }
+    engine::Vec2 lugar(int coluna, int linha) {
+        const Galeria& g = galeria();
+        return {g.InicioPrateleiraX + g.Espaco * coluna, g.InicioPrateleiraY - g.EspacoAbaixo * linha};
+    }
+    static engine::Vec2 em(const SceneObject* o) { return engine::Vec2(o->localPosition()); }
+    static int largura(const SceneObject* miniatura) {
+        return miniatura->getComponent<meadow::ImagemClique>()->Imagem->texture->width();
+    }
+    void toca(SceneObject* miniatura) {
+        miniatura->getComponent<engine::Button>()->press();
+        frames(1);
+    }
+};
+
+} // namespace
+
+TEST_F(GalleryPanel, SevenPicturesMakeTwoPagesOfSixAndOne) {
+    fotos(7);
+    abre();
+    EXPECT_EQ(fresh.store().getString("Caminho"), fresh.folder().string() + "/");
+    auto page0 = miniaturas();
+    ASSERT_EQ(page0.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(em(page0[i]), lugar(i % 3, i / 3)) << "thumbnail " << i;
+        EXPECT_EQ(page0[i]->getComponent<meadow::ImagemClique>()->url,
+                  fresh.folder().string() + "/foto" + std::to_string(i + 1) + ".png");
+        EXPECT_EQ(page0[i]->localScale(), engine::Vec3(1));
+    }
+    EXPECT_EQ(marcas(), "xo");
+    EXPECT_TRUE(vai());
+    EXPECT_FALSE(volta());
+
+    pagina(true);
+    auto page1 = miniaturas();
+    ASSERT_EQ(page1.size(), 1u);
+    EXPECT_EQ(em(page1[0]), lugar(0, 0));
+    EXPECT_EQ(largura(page1[0]), 17);
+    EXPECT_EQ(marcas(), "ox");
+    EXPECT_FALSE(vai());
+    EXPECT_TRUE(volta());
+
+    pagina(false);
+    EXPECT_EQ(miniaturas().size(), 6u);
+    EXPECT_EQ(marcas(), "xo");
+}
+
+TEST_F(GalleryPanel, OnePageOrNoneShowsNeitherPageButton) {
+    const std::pair<int, std::string> cases[] = {{6, "x"}, {1, "x"}, {0, ""}};
+    for (const auto& [n, esperado] : cases) {
+        for (const auto& e : std::filesystem::directory_iterator(fresh.folder()))
+            if (e.path().extension() == ".png") std::filesystem::remove(e.path());
+        fotos(n);
+        abre();
+        EXPECT_EQ(miniaturas().size(), static_cast<std::size_t>(n)) << n << " pictures";
+        EXPECT_EQ(marcas(), esperado) << n << " pictures";
+        EXPECT_FALSE(vai()) << n << " pictures";
+        EXPECT_FALSE(volta()) << n << " pictures";
+        menu().clickFechaGaleria();
+        frames(10);
+        ASSERT_FALSE(menu().TelaGaleria->activeSelf());
+    }
+}
+
+TEST_F(GalleryPanel, FourPlacesARowStillHoldSixAPage) {
+    fotos(8);
+    galeria().Vagas = 4;
+    abre();
+    auto page0 = miniaturas();
+    ASSERT_EQ(page0.size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(em(page0[i]), lugar(i % 4, i / 4)) << "thumbnail " << i;
+}
+
+TEST_F(GalleryPanel, AFileThatIsNoPictureLosesItsSlotAndOnlyPngFilesAreListed) {
+    fotos(3);
+    std::ofstream(fresh.folder() / "foto2.png", std::ios::binary) << "not a picture at all";
+    std::ofstream(fresh.folder() / "notas.txt") << "hello";
+    abre();
+    EXPECT_EQ(galeria().arquivos(), (std::vector<std::string>{"foto1.png", "foto2.png", "foto3.png"}));
+    auto shown = miniaturas();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(largura(shown[0]), 11);
+    EXPECT_EQ(largura(shown[1]), 13);
+    EXPECT_EQ(em(shown[1]), lugar(1, 0));  // the next file took the broken one's slot
+    EXPECT_TRUE(engine::Log::contains("foto2.png\" não é uma imagem PNG válida"));
+    EXPECT_EQ(marcas(), "x");
+}
+
+TEST_F(GalleryPanel, ATappedThumbnailIsEnlargedAndSharedAndClosedByTheMenu) {
+    fotos(2);
+    abre();
+    SceneObject& grande = objeto("ImagemGrande");
+    toca(miniaturas()[1]);
+    ASSERT_TRUE(grande.activeSelf());
+    EXPECT_EQ(grande.siblingIndex(), static_cast<int>(grande.parent()->childCount()) - 1);
+    auto* imagem = grande.findChild("ImagemGrandeColocado")->getComponent<engine::RawImage>();
+    EXPECT_EQ(imagem->texture->width(), 12);
+    EXPECT_EQ(imagem->object().rect()->sizeDelta(), engine::Vec2(12, 8));
+    EXPECT_EQ(imagem->object().localScale(), engine::Vec3(0.4f));
+    const std::string caminho = fresh.folder().string() + "/foto2.png";
+    EXPECT_EQ(fresh.store().getString("NomeImg"), caminho);
+
+    grande.findChild("BtnCompartilhar")->getComponent<engine::Button>()->press();
+    EXPECT_TRUE(engine::Log::contains("caminho " + caminho));
+    ASSERT_EQ(spawner->started.size(), 1u);
+    EXPECT_EQ(spawner->started[0], (std::vector<std::string>{engine::Desktop::kOpener, caminho}));
+
+    grande.findChild("BtnFecharImagem")->getComponent<engine::Button>()->press();
+    EXPECT_FALSE(grande.activeSelf());
+}
+
+TEST_F(GalleryPanel, AHugePictureIsEnlargedOnlyAsFarAsThePanelHolds) {
+    foto("largo.png", 8000, 100);
+    abre();
+    toca(miniaturas().at(0));
+    auto* imagem = objeto("ImagemGrande/ImagemGrandeColocado").getComponent<engine::RawImage>();
+    const float escala = imagem->object().localScale().x;
+    EXPECT_LT(escala, 0.4f);
+    EXPECT_NEAR(8000 * escala, Galeria::LimiteImagemGrande.x, 0.5f);
+}
+
+TEST_F(GalleryPanel, DeletingTheOnlyPictureOfPageTwoGoesBackToPageOne) {
+    fotos(7);
+    abre();
+    pagina(true);
+    toca(miniaturas().at(0));
+    objeto("ImagemGrande/BtnApagar").getComponent<engine::Button>()->press();
+    ASSERT_TRUE(objeto("ImagemGrande/Pergunta").activeSelf());
+
+    // "No" keeps the picture and the enlarged panel.
+    objeto("ImagemGrande/Pergunta/CaixaPergunta/BtnNaoApagar").getComponent<engine::Button>()->press();
+    EXPECT_FALSE(objeto("ImagemGrande/Pergunta").activeSelf());
+    EXPECT_TRUE(objeto("ImagemGrande").activeSelf());
+    EXPECT_TRUE(std::filesystem::exists(fresh.folder() / "foto7.png"));
+
+    objeto("ImagemGrande/BtnApagar").getComponent<engine::Button>()->press();
+    objeto("ImagemGrande/Pergunta/CaixaPergunta/BtnSimApagar").getComponent<engine::Button>()->press();
+    frames(2);
+    EXPECT_FALSE(std::filesystem::exists(fresh.folder() / "foto7.png"));
+    EXPECT_FALSE(objeto("ImagemGrande").activeSelf());
+    EXPECT_FALSE(objeto("ImagemGrande/Pergunta").activeSelf());
+    EXPECT_EQ(miniaturas().size(), 6u);
+    EXPECT_EQ(galeria().paginaNaTela(), 0);
+    EXPECT_EQ(marcas(), "x");
+    EXPECT_FALSE(volta());
+    EXPECT_FALSE(vai());
+}
+
+TEST_F(GalleryPanel, DeletingAPictureAlreadyGoneStillRefreshesAndCloses) {
+    fotos(2);
+    abre();
+    toca(miniaturas().at(0));
+    std::filesystem::remove(fresh.folder() / "foto1.png");
+    galeria().ClicouDelResp(true);
+    frames(2);
+    EXPECT_FALSE(objeto("ImagemGrande").activeSelf());
+    EXPECT_EQ(miniaturas().size(), 1u);
+}
+
+// The path to delete is shared state anything may have set; only a picture this gallery listed,
+// in its own folder, is ever removed.
+TEST_F(GalleryPanel, DeleteAndShareTouchOnlyPicturesTheGalleryListed) {
+    fotos(1);
+    testsupport::TempFolder fora;
+    fora.write("alheia.png", "x");
+    abre();
+    foto("depois.png", 4, 4);  // in the folder, but saved after the listing
+    const std::string pasta = fresh.folder().string();
+    // First: each refusal still refreshes, and the refresh lists "depois.png".
+    const std::string alvos[] = {pasta + "/depois.png", fora.file("alheia.png"), pasta + "/preferences.sqlite",
+                                 pasta + "/../" + fresh.folder().filename().string() + "/preferences.sqlite",
+                                 pasta + "/sub/foto1.png", ""};
+    for (const std::string& alvo : alvos) {
+        Galeria::ImagemClicadaTXT = alvo;
+        galeria().Compartilhar();
+        galeria().ClicouDelResp(true);
+        frames(2);
+    }
+    EXPECT_TRUE(std::filesystem::exists(fora / "alheia.png"));
+    EXPECT_TRUE(std::filesystem::exists(fresh.folder() / "preferences.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(fresh.folder() / "depois.png"));
+    EXPECT_TRUE(std::filesystem::exists(fresh.folder() / "foto1.png"));
+    EXPECT_TRUE(spawner->started.empty());
+    EXPECT_TRUE(engine::Log::contains("não é uma foto da galeria; nada foi apagado"));
+}
+
+TEST_F(GalleryPanel, APictureSavedWhileThePanelIsHiddenIsListedWhenItShowsAgain) {
+    fotos(6);
+    abre();
+    pagina(true);  // nothing after the last page: the refresh falls back to page 0
+    EXPECT_EQ(galeria().paginaNaTela(), 0);
+    menu().clickFechaGaleria();
+    frames(10);
+    foto("Selfie_1-2-2026-93015.png", 30, 20);
+    abre();
+    EXPECT_EQ(galeria().arquivos().size(), 7u);
+    EXPECT_EQ(marcas(), "xo");
+    EXPECT_TRUE(vai());
+}
