@@ -3,22 +3,18 @@
 // pressed the way a pupil presses them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "engine/core/World.h"
-#include "engine/media/AudioDevice.h"
 #include "engine/media/Png.h"
 #include "engine/platform/Desktop.h"
-#include "engine/scene/SceneFileSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "gallery/Galeria.h"
 #include "gallery/ImagemClique.h"
 #include "navigation/menuPrincipal.h"
 #include "shell/Configuracoes.h"
-#include "tests/support/CoreFixtures.h"
-#include "tests/support/StoreFixture.h"
+#include "tests/support/ShippedScenes.h"
 #include "tests/support/TempFolder.h"
 
 using engine::SceneObject;
@@ -35,32 +31,17 @@ public:
     }
 };
 
-struct GalleryPanel : ::testing::Test {
-    testsupport::FreshStore fresh;
-    std::shared_ptr<engine::SceneFileSource> scenes = std::make_shared<engine::SceneFileSource>();
+struct GalleryPanel : testsupport::ShippedScenes {
     std::shared_ptr<RecordingSpawner> spawner = std::make_shared<RecordingSpawner>();
-    engine::World world;
 
-    static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::AudioDevice::init();
-    }
     GalleryPanel() {
-        engine::Log::setSink(nullptr);
-        engine::Log::clear();
         meadow::Configuracoes::CaminhoGaleria() = fresh.folder().string();
         engine::Desktop::setCurrent(std::make_unique<engine::Desktop>(spawner));
         fresh.store().setString("usuario", "ana");
-        world.setSceneSource(scenes);
         EXPECT_TRUE(world.openSceneNow("menuPrincipal"));
         frames(2);
     }
-    ~GalleryPanel() override {
-        engine::Desktop::setCurrent(nullptr);
-        engine::Log::restoreDefaultSink();
-    }
-
-    void frames(int n) { testsupport::runFrames(world, n); }
+    ~GalleryPanel() override { engine::Desktop::setCurrent(nullptr); }
     meadow::menuPrincipal& menu() { return *world.findObjectsOfType<meadow::menuPrincipal>(true).front(); }
     Galeria& galeria() { return *world.findObjectsOfType<Galeria>(true).front(); }
     SceneObject& objeto(const char* nome) {

@@ -2,13 +2,10 @@
 // handlers pressed the way its buttons press them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "activities/host/LoadingDidatico.h"
 #include "engine/core/World.h"
-#include "engine/media/AudioDevice.h"
 #include "engine/media/AudioSource.h"
-#include "engine/scene/SceneFileSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "navigation/Creditos.h"
@@ -16,26 +13,15 @@
 #include "navigation/voltarMenu.h"
 #include "shell/Aluno.h"
 #include "shell/controleGeral.h"
-#include "tests/support/CoreFixtures.h"
-#include "tests/support/StoreFixture.h"
+#include "tests/support/ShippedScenes.h"
 
 using engine::SceneObject;
 using meadow::controleGeral;
 
 namespace {
 
-struct MainMenu : ::testing::Test {
-    testsupport::FreshStore fresh;
-    std::shared_ptr<engine::SceneFileSource> scenes = std::make_shared<engine::SceneFileSource>();
-    engine::World world;
-
-    static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::AudioDevice::init();
-    }
+struct MainMenu : testsupport::ShippedScenes {
     MainMenu() {
-        engine::Log::setSink(nullptr);
-        engine::Log::clear();
         controleGeral::Menu = false;
         controleGeral::Idioma = 0;
         auto& store = fresh.store();
@@ -44,14 +30,9 @@ struct MainMenu : ::testing::Test {
         store.setString("atvCompletasana", "S|N|N|N|N|N|N|N|N|N");
         store.setString("atvCompletasRAana", "N|S|N|N|N|N|N|N|N|N");
         store.setString("primeiravezmenu", "S");
-        world.setSceneSource(scenes);
         EXPECT_TRUE(world.openSceneNow("menuPrincipal"));
         frames(2);
     }
-    ~MainMenu() override { engine::Log::restoreDefaultSink(); }
-
-    void frames(int n) { testsupport::runFrames(world, n); }
-    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
     meadow::menuPrincipal& menu() {
         auto found = world.findObjectsOfType<meadow::menuPrincipal>();
         if (found.empty()) throw std::runtime_error("no main menu open");

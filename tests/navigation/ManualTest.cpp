@@ -2,19 +2,15 @@
 // marks carry the same names as the manual's.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "engine/core/World.h"
-#include "engine/media/AudioDevice.h"
-#include "engine/scene/SceneFileSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "navigation/Manual.h"
 #include "navigation/menuPrincipal.h"
 #include "shell/controleGeral.h"
-#include "tests/support/CoreFixtures.h"
-#include "tests/support/StoreFixture.h"
+#include "tests/support/ShippedScenes.h"
 
 using engine::SceneObject;
 using meadow::controleGeral;
@@ -23,27 +19,13 @@ namespace {
 
 constexpr float kFraco = 1.0f / 255.0f;
 
-struct ManualTest : ::testing::Test {
-    testsupport::FreshStore fresh;
-    std::shared_ptr<engine::SceneFileSource> scenes = std::make_shared<engine::SceneFileSource>();
-    engine::World world;
-
-    static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::AudioDevice::init();
-    }
+struct ManualTest : testsupport::ShippedScenes {
     ManualTest() {
-        engine::Log::setSink(nullptr);
-        engine::Log::clear();
         controleGeral::Idioma = 0;
         fresh.store().setString("usuario", "ana");
-        world.setSceneSource(scenes);
         EXPECT_TRUE(world.openSceneNow("menuPrincipal"));
         frames(2);
     }
-    ~ManualTest() override { engine::Log::restoreDefaultSink(); }
-
-    void frames(int n) { testsupport::runFrames(world, n); }
     meadow::menuPrincipal& menu() { return *world.findObjectsOfType<meadow::menuPrincipal>().at(0); }
     meadow::Manual& manual() {
         auto found = world.findObjectsOfType<meadow::Manual>();

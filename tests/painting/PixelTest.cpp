@@ -2,21 +2,17 @@
 // records, its operations called the way its buttons call them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/media/AudioDevice.h"
 #include "engine/media/AudioSource.h"
-#include "engine/scene/SceneFileSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "painting/Pixel.h"
 #include "painting/PixelData.h"
-#include "tests/support/CoreFixtures.h"
-#include "tests/support/StoreFixture.h"
+#include "tests/support/ShippedScenes.h"
 
 using engine::SceneObject;
 using meadow::Pixel;
@@ -32,22 +28,7 @@ struct Registros {
     int musica = 0;
 };
 
-struct PixelGame : ::testing::Test {
-    testsupport::FreshStore fresh;
-    std::shared_ptr<engine::SceneFileSource> scenes = std::make_shared<engine::SceneFileSource>();
-    engine::World world;
-
-    static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::AudioDevice::init();
-    }
-    PixelGame() {
-        engine::Log::setSink(nullptr);
-        engine::Log::clear();
-        world.setSceneSource(scenes);
-    }
-    ~PixelGame() override { engine::Log::restoreDefaultSink(); }
-
+struct PixelGame : testsupport::ShippedScenes {
     void abre(const Registros& r = {}) {
         auto& store = fresh.store();
         store.setString("usuario", "aluno1");
@@ -58,8 +39,6 @@ struct PixelGame : ::testing::Test {
         ASSERT_TRUE(world.openSceneNow("PixelGame"));
         frames(1);
     }
-    void frames(int n) { testsupport::runFrames(world, n); }
-    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
     Pixel& jogo() { return *world.findObjectOfType<Pixel>(); }
     SceneObject& obj(const std::string& path) {

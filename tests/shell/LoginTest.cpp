@@ -18,7 +18,6 @@
 #include "engine/platform/AppControl.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WebClient.h"
-#include "engine/scene/SceneFileSource.h"
 #include "shell/Aluno.h"
 #include "shell/Configuracoes.h"
 #include "shell/Login.h"
@@ -27,7 +26,7 @@
 #include "shell/Uteis.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/RunApp.h"
-#include "tests/support/StoreFixture.h"
+#include "tests/support/ShippedScenes.h"
 #include "tools/school-service/SchoolService.h"
 
 using meadow::Mensagem;
@@ -66,29 +65,20 @@ struct Mudo {
     ~Mudo() { close(fd); }
 };
 
-struct LoginPanel : ::testing::Test {
-    testsupport::FreshStore fresh;
+struct LoginPanel : testsupport::ShippedScenes {
     testsupport::TempFolder pasta;
     school::CertificateFiles certificado = school::ensureCertificate(pasta.path());
     school::SchoolService servico{contas(), certificado};
-    std::shared_ptr<engine::SceneFileSource> scenes = std::make_shared<engine::SceneFileSource>();
-    engine::World world;
 
     LoginPanel() {
-        engine::Log::setSink(nullptr);
-        engine::Log::clear();
         engine::AppControl::reset();
         apontaPara(servico.port());
         confia(true);
-        world.setSceneSource(scenes);
         world.addSystem(std::make_shared<app::WebPump>());
         EXPECT_TRUE(world.openSceneNow("menuPrincipal"));
         world.frame(1.0 / 60);
     }
-    ~LoginPanel() override {
-        engine::WebClient::setCurrent(nullptr);
-        engine::Log::restoreDefaultSink();
-    }
+    ~LoginPanel() override { engine::WebClient::setCurrent(nullptr); }
 
     static void apontaPara(int port) {
         for (const char* marca : {"Brelo", "Quor"}) {
