@@ -11,13 +11,10 @@ make_speech.sh):
 
 Run with Debian's /usr/bin/python3 (Pillow). Output is deterministic."""
 import shutil
-import subprocess
 import sys
-import tempfile
-from pathlib import Path
 
 from content_kit import (CORAL_DARK, CREAM, GREEN, GREEN_DARK, INK, LAVENDER_DARK, ORANGE, PINK, RESOURCES,
-                         SKY_DARK, SUN_DARK, WHITE, Supersampled, darker, emoji, lighter, save_png)
+                         SKY_DARK, SUN_DARK, WHITE, Supersampled, darker, emoji, lighter, save_png, speak_english)
 from PIL import Image
 
 NUMBER = 160
@@ -113,15 +110,6 @@ def done_overlay(n):
     return c.result()
 
 
-def speak(out, words, work):
-    raw = work / "raw.wav"
-    subprocess.run(["espeak-ng", "-v", "en-us", "-s", "120", "-p", "55", "-g", "4", "-w", str(raw), "--", words],
-                   check=True)
-    # As make_speech.sh: trim the synthesiser's silence and leave a short breath around the words.
-    subprocess.run(["sox", "-R", "-D", str(raw), "-r", "22050", "-c", "1", "-C", "3", str(out),
-                    "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-                    "pad", "0.05", "0.25", "norm", "-2"], check=True)
-
 
 def main():
     for tool in ("espeak-ng", "sox"):
@@ -133,10 +121,9 @@ def main():
         save_png(done_overlay(n), f"Jogos/Game10/feito{n}", palette=False)
     audios = RESOURCES / "Audios" / "Game10"
     audios.mkdir(parents=True, exist_ok=True)
-    with tempfile.TemporaryDirectory() as work:
-        for n, word in enumerate(WORDS, start=1):
-            things = GROUPS[n][1]
-            speak(audios / f"{word}.ogg", f"{word.capitalize()}. {word.capitalize()} {things}.", Path(work))
+    for n, word in enumerate(WORDS, start=1):
+        things = GROUPS[n][1]
+        speak_english(f"{word.capitalize()}. {word.capitalize()} {things}.", audios / f"{word}.ogg")
 
 
 if __name__ == "__main__":

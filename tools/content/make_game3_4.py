@@ -10,14 +10,11 @@ Lesson 4: 320 px answer tiles (Jogos/Game4/<thing>) on one neutral card colour, 
 itself shows its colour; Audios/Game4/<colour> asks for the things of that colour.
 
 Run with /usr/bin/python3 (Pillow). espeak-ng and sox make the speech, as make_speech.sh does."""
-import subprocess
-import tempfile
-from pathlib import Path
 
 from PIL import Image, ImageDraw
 
 from content_kit import (CREAM, GREY_DARK, PINK, RESOURCES, SKY, WHITE, Supersampled, darker,
-                         emoji, lighter, multiply_alpha, save_png)
+                         emoji, lighter, multiply_alpha, save_png, speak_english)
 
 CARD = 560            # a whole toy; the board's places are its four quarters
 PIECE = CARD // 2
@@ -78,18 +75,6 @@ def answer_tile(char):
     return c.result()
 
 
-def speak(words, relative):
-    """espeak-ng en-us at 120 words a minute, trimmed and padded like the other prompts."""
-    out = RESOURCES / "Audios" / f"{relative}.ogg"
-    out.parent.mkdir(parents=True, exist_ok=True)
-    with tempfile.TemporaryDirectory() as work:
-        raw = Path(work) / "raw.wav"
-        subprocess.run(["espeak-ng", "-v", "en-us", "-s", "120", "-p", "55", "-g", "4", "-w", str(raw), "--", words],
-                       check=True)
-        subprocess.run(["sox", "-R", "-D", str(raw), "-r", "22050", "-c", "1", "-C", "3", str(out),
-                        "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-                        "pad", "0.05", "0.25", "norm", "-2"], check=True)
-
 
 def main():
     for name, (char, colour, word) in TOYS.items():
@@ -98,11 +83,11 @@ def main():
         for k in range(4):
             save_png(piece(card, k), f"Jogos/Game3/{name}_{k}", palette=False)
         save_png(board(card, colour), f"Jogos/Game3/{name}_board", palette=False)
-        speak(word, f"Game3/{name}")
+        speak_english(word, RESOURCES / "Audios" / "Game3" / f"{name}.ogg")
     for name, char in THINGS.items():
         save_png(answer_tile(char), f"Jogos/Game4/{name}", palette=False)
     for colour, words in PROMPTS.items():
-        speak(words, f"Game4/{colour}")
+        speak_english(words, RESOURCES / "Audios" / "Game4" / f"{colour}.ogg")
 
 
 if __name__ == "__main__":

@@ -8,12 +8,9 @@ The words (Audios/Game5/<word>) are spoken by espeak-ng en-us, slowed down, as i
 Which picture goes to which room is fixed by the activity's target table: picture n of part p
 goes to the room with code Ids[n][p] (codes 0 kitchen, 1 bedroom, 2 bathroom, 3 living room,
 4 garden), so the lists below are in picture-number order."""
-import subprocess
-import tempfile
-from pathlib import Path
 
 from content_kit import (CORAL, GREEN, INK, LAVENDER, ORANGE, RESOURCES, SKY, WHITE, Supersampled, centred,
-                         darker, emoji, font, lighter, save_png, sticker)
+                         darker, emoji, font, lighter, save_png, speak_english, sticker)
 
 PICTURE = 256
 ROOM = (320, 380)
@@ -81,16 +78,6 @@ def room_tile(char, label, colour, label_size):
     return c.result()
 
 
-def speak(words, target, work):
-    """espeak-ng at 120 words a minute, trimmed, padded and normalised, as OGG Vorbis."""
-    raw = work / "raw.wav"
-    subprocess.run(["espeak-ng", "-v", "en-us", "-s", "120", "-p", "55", "-g", "4", "-w", str(raw), "--", words],
-                   check=True)
-    target.parent.mkdir(parents=True, exist_ok=True)
-    subprocess.run(["sox", "-R", "-D", str(raw), "-r", "22050", "-c", "1", "-C", "3", str(target),
-                    "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-                    "pad", "0.05", "0.25", "norm", "-2"], check=True)
-
 
 def main():
     check_table()
@@ -98,11 +85,10 @@ def main():
     label_size = min(label_font(label, ROOM[0] - 80) for _, label, _, _ in ROOMS)
     for name, label, char, colour in ROOMS:
         save_png(room_tile(char, label, colour, label_size), f"Jogos/Game5/{name}", palette=False)
-    with tempfile.TemporaryDirectory() as tmp:
-        for part in PARTS:
-            for name, char, words, _ in part:
-                save_png(answer_picture(char), f"Jogos/Game5/{name}", palette=False)
-                speak(words, RESOURCES / "Audios" / "Game5" / f"{name}.ogg", Path(tmp))
+    for part in PARTS:
+        for name, char, words, _ in part:
+            save_png(answer_picture(char), f"Jogos/Game5/{name}", palette=False)
+            speak_english(words, RESOURCES / "Audios" / "Game5" / f"{name}.ogg")
 
 
 if __name__ == "__main__":

@@ -8,11 +8,9 @@ the spoken words, and the hourglass beside the countdown.
 Speech is espeak-ng en-us at 120 words a minute, as make_speech.sh speaks; sounds go through sox
 with -R, so a second run writes the same bytes."""
 import subprocess
-import tempfile
-from pathlib import Path
 
-from content_kit import (CORAL, INK, LAVENDER, LAVENDER_DARK, ORANGE, RESOURCES, SUN, WHITE, Supersampled,
-                         centred, darker, emoji, lighter, save_png, sticker)
+from content_kit import (LAVENDER, LAVENDER_DARK, RESOURCES, SUN, WHITE, Supersampled,
+                         centred, darker, emoji, lighter, save_png, speak_english, sticker)
 
 AUDIOS = RESOURCES / "Audios"
 
@@ -102,16 +100,6 @@ def card_back():
     return c.result()
 
 
-def speak(words, path, work):
-    raw = work / "raw.wav"
-    subprocess.run(["espeak-ng", "-v", "en-us", "-s", "120", "-p", "55", "-g", "4", "-w", str(raw), "--", words],
-                   check=True)
-    path.parent.mkdir(parents=True, exist_ok=True)
-    # Trim the synthesiser's silence and leave a short breath before and after the words.
-    subprocess.run(["sox", "-R", "-D", str(raw), "-r", "22050", "-c", "1", "-C", "3", str(path),
-                    "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-                    "pad", "0.05", "0.25", "norm", "-2"], check=True)
-
 
 def plop(path):
     """A short, soft drop: a falling sine with a quick fade, WAV so its length is known."""
@@ -130,12 +118,10 @@ def main():
     save_png(card_back(), "Jogos/Game7/back")
     save_png(item_picture("⏳"), "Jogos/Game7/hourglass", palette=False)
 
-    with tempfile.TemporaryDirectory() as tmp:
-        work = Path(tmp)
-        for name, _, _, prompt in GAME6:
-            speak(prompt, AUDIOS / "Game6" / f"{name}.ogg", work)
-        for name, _, word in GAME7:
-            speak(word, AUDIOS / "Game7" / f"{name}.ogg", work)
+    for name, _, _, prompt in GAME6:
+        speak_english(prompt, AUDIOS / "Game6" / f"{name}.ogg")
+    for name, _, word in GAME7:
+        speak_english(word, AUDIOS / "Game7" / f"{name}.ogg")
     plop(AUDIOS / "Game6" / "encaixe.wav")
 
 

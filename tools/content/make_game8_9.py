@@ -14,10 +14,10 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from PIL import Image, ImageDraw, ImageEnhance
+from PIL import Image, ImageEnhance
 
 from content_kit import (GREEN, GREEN_DARK, GREY, IMAGES, INK, RESOURCES, SKY, SKY_DARK, SUN, WHITE,
-                         Supersampled, emoji, lighter, save_png, vertical_gradient)
+                         Supersampled, emoji, lighter, save_png, speak_english, vertical_gradient)
 
 AUDIOS = RESOURCES / "Audios"
 
@@ -150,15 +150,9 @@ def run(args):
     subprocess.run(args, check=True)
 
 
-def speech(work):
+def speech():
     for path, words in SPEECH.items():
-        raw = work / "raw.wav"
-        run(["espeak-ng", "-v", "en-us", "-s", "120", "-p", "55", "-g", "4", "-w", str(raw), "--", words])
-        out = AUDIOS / f"{path}.ogg"
-        out.parent.mkdir(parents=True, exist_ok=True)
-        run(["sox", "-R", "-D", str(raw), "-r", "22050", "-c", "1", "-C", "3", str(out),
-             "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-             "pad", "0.05", "0.25", "norm", "-2"])
+        speak_english(words, AUDIOS / f"{path}.ogg")
 
 
 def snap(work):
@@ -194,8 +188,8 @@ def main():
         save_png(menu_face(picture, True), f"Jogos/Game9/{name}_done", palette=False)
         save_png(menu_face(picture, False), f"Jogos/Game9/{name}_todo", palette=False)
 
+    speech()
     with tempfile.TemporaryDirectory() as work:
-        speech(Path(work))
         snap(Path(work))
 
 
