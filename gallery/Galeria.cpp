@@ -11,6 +11,7 @@
 #include "gallery/Encaixe.h"
 #include "gallery/ImagemClique.h"
 #include "shell/Configuracoes.h"
+#include "shell/ObjetoDaCena.h"
 
 namespace meadow {
 
@@ -44,12 +45,7 @@ engine::Vec2 Galeria::LimiteImagemGrande{0, 0};
 
 namespace {
 
-void mostra(const engine::ObjectRef& objeto, bool ativo, const char* campo) {
-    if (auto* o = objeto.get())
-        o->setActive(ativo);
-    else
-        engine::Log::error(engine::concat("Galeria: ", campo, " não está definido"));
-}
+void mostra(const engine::ObjectRef& objeto, bool ativo, const char* campo) { ObjetoDaCena::ativa(objeto, ativo, "Galeria", campo); }
 
 engine::DataFolder pasta() { return engine::DataFolder(Configuracoes::CaminhoGaleria()); }
 

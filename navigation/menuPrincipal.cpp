@@ -12,6 +12,7 @@
 #include "engine/ui/RawImage.h"
 #include "navigation/Loading.h"
 #include "shell/NomesPlayerPrefs.h"
+#include "shell/ObjetoDaCena.h"
 #include "shell/RegistroProgresso.h"
 #include "shell/controleGeral.h"
 
@@ -55,10 +56,7 @@ namespace {
 constexpr int kIdiomas = 3;
 
 void mostra(const engine::ObjectRef& objeto, bool ativo, const char* campo) {
-    if (auto* o = objeto.get())
-        o->setActive(ativo);
-    else
-        engine::Log::error(engine::concat("menuPrincipal: ", campo, " is not set"));
+    ObjetoDaCena::ativa(objeto, ativo, "menuPrincipal", campo);
 }
 
 std::string usuario() { return engine::PreferenceStore::current().getString(NomesPlayerPrefs::USUARIO); }

@@ -9,6 +9,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/ui/RawImage.h"
 #include "navigation/Loading.h"
+#include "shell/ObjetoDaCena.h"
 #include "shell/controleGeral.h"
 
 namespace meadow {
@@ -84,16 +85,9 @@ T* porNome(const char* nome) {
     return c;
 }
 
-// An editor-set object left empty is a fault of the scene data: told, and the rest goes on.
-bool existe(const engine::ObjectRef& o, const char* campo) {
-    if (o) return true;
-    engine::Log::error(engine::concat("UteisDidaticos: o campo ", campo, " está vazio"));
-    return false;
-}
+bool existe(const engine::ObjectRef& o, const char* campo) { return ObjetoDaCena::existe(o, "UteisDidaticos", campo); }
 
-void ativa(const engine::ObjectRef& o, bool ativo, const char* campo) {
-    if (existe(o, campo)) o->setActive(ativo);
-}
+void ativa(const engine::ObjectRef& o, bool ativo, const char* campo) { ObjetoDaCena::ativa(o, ativo, "UteisDidaticos", campo); }
 
 void mostraFigura(const char* nome, const engine::AssetRef<engine::Texture>& figura) {
     auto* imagem = porNome<engine::RawImage>(nome);

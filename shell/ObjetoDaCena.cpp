@@ -1,0 +1,17 @@
+#include "shell/ObjetoDaCena.h"
+
+#include "engine/core/Log.h"
+
+namespace meadow::ObjetoDaCena {
+
+bool existe(const engine::ObjectRef& objeto, std::string_view dono, std::string_view campo) {
+    if (objeto) return true;
+    engine::Log::error(engine::concat(dono, ": o campo ", campo, " está vazio"));
+    return false;
+}
+
+void ativa(const engine::ObjectRef& objeto, bool ativo, std::string_view dono, std::string_view campo) {
+    if (existe(objeto, dono, campo)) objeto->setActive(ativo);
+}
+
+} // namespace meadow::ObjetoDaCena
