@@ -7,7 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 
 namespace app {

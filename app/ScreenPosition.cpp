@@ -1,6 +1,6 @@
 #include "app/ScreenPosition.h"
 
-#include "engine/physics/Camera.h"
+#include "engine/view/Camera.h"
 #include "engine/ui/UiQueries.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 
 namespace meadow {
 

@@ -1,6 +1,6 @@
 #include "engine/media/MoviePlayer.h"
 
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 
 #include "engine/core/Log.h"
 #include "engine/media/VideoFiles.h"

@@ -1,7 +1,7 @@
 #pragma once
 // PNG in and out, over libspng. Whatever the colour type and bit depth, pictures come out as
 // RGBA8 with transparency applied. Damaged input gives an error value and one log line.
-#include "engine/media/AtomicFile.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/media/Image.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
-#include "engine/physics/Camera.h"
+#include "engine/view/Camera.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // frame's. Renderers draw in sortingOrder, lower first; equal orders keep tree order.
 #include "engine/core/Component.h"
 #include "engine/media/FrameComposer.h"
-#include "engine/physics/CameraView.h"
+#include "engine/view/CameraView.h"
 
 namespace engine {
 

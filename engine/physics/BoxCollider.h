@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/OrientedBox.h"
-#include "engine/physics/Ray.h"
+#include "engine/view/Ray.h"
 
 namespace engine {
 

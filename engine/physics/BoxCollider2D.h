@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Quad2D.h"
-#include "engine/physics/Ray.h"
+#include "engine/view/Ray.h"
 
 namespace engine {
 

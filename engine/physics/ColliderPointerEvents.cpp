@@ -4,11 +4,11 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Camera.h"
+#include "engine/view/Camera.h"
 #include "engine/physics/ColliderPointerHandler.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 namespace {

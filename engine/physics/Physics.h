@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/physics/Ray.h"
+#include "engine/view/Ray.h"
 
 namespace engine {
 

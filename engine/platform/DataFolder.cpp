@@ -1,6 +1,6 @@
 #include "engine/platform/DataFolder.h"
 
-#include "engine/media/AtomicFile.h"
+#include "engine/platform/AtomicFile.h"
 
 #include "engine/core/Log.h"
 

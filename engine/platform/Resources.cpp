@@ -6,10 +6,8 @@
 #include <set>
 #include <system_error>
 
+#include "engine/core/AssetLoaders.h"
 #include "engine/core/Log.h"
-#include "engine/media/AudioClip.h"
-#include "engine/media/Texture.h"
-#include "engine/scene/AssetLoaders.h"
 
 namespace engine {
 namespace {
@@ -50,19 +48,6 @@ bool isFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
 }
-
-// The kinds this engine has; each also serves scene files.
-const bool builtInKinds = [] {
-    Resources::addKind(AssetKind<Texture>::name,
-                       {{".png"}, [](const fs::path& file, const std::string& path) -> std::shared_ptr<void> {
-                            return Texture::fromPngFile(file, path);
-                        }});
-    Resources::addKind(AssetKind<AudioClip>::name,
-                       {{".wav", ".ogg"}, [](const fs::path& file, const std::string&) -> std::shared_ptr<void> {
-                            return AudioClip::fromFile(file);
-                        }});
-    return true;
-}();
 
 } // namespace
 

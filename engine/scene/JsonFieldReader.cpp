@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/scene/AssetLoaders.h"
+#include "engine/core/AssetLoaders.h"
 #include "engine/scene/JsonValues.h"
 
 namespace engine {

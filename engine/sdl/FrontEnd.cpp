@@ -12,7 +12,7 @@
 #include "engine/sdl/SdlEventPump.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SurfaceImage.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/AtomicFile.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/media/Image.h"
 
 struct SDL_Renderer;

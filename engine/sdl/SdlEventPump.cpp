@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/platform/AppControl.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

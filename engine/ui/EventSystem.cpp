@@ -4,7 +4,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQueries.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {

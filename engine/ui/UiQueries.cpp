@@ -1,7 +1,7 @@
 #include "engine/ui/UiQueries.h"
 
 #include "engine/core/World.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiTree.h"
 
 namespace engine {

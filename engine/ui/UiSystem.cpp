@@ -1,7 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include "animation/Animacoes.h"
 #include "animation/NixTween.h"
 #include "engine/tween/Ease.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiImage.h"
 #include "tests/animation/TweenFixture.h"

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/core/Math.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 
 namespace testsupport {
 

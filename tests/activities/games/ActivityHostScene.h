@@ -27,7 +27,7 @@
 #include "engine/scene/SceneFileSource.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "tests/support/PointerGestures.h"
 #include "engine/ui/RawImage.h"
 #include "shell/RegistroProgresso.h"

@@ -19,7 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "navigation/Loading.h"

@@ -4,7 +4,7 @@
 #include "engine/physics/ColliderPointerEvents.h"
 #include "engine/physics/ColliderPointerHandler.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 using engine::BoxCollider;

@@ -5,7 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Camera.h"
+#include "engine/view/Camera.h"
 #include "engine/physics/TriggerHandler2D.h"
 
 namespace physicstest {

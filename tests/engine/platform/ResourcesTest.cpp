@@ -9,7 +9,7 @@
 #include "engine/media/Png.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/Resources.h"
-#include "engine/scene/AssetLoaders.h"
+#include "engine/core/AssetLoaders.h"
 #include "tests/support/TempFolder.h"
 
 using engine::AudioClip;

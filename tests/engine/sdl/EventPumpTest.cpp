@@ -2,7 +2,7 @@
 
 #include "SdlTestSupport.h"
 #include "engine/platform/AppControl.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine::sdltest {
 namespace {

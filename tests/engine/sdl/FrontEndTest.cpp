@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/AudioDevice.h"
 #include "engine/sdl/SdlRenderer.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/TextRasterizer.h"
 
 namespace engine::sdltest {

@@ -12,7 +12,7 @@
 #include "engine/media/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "tests/support/PointerGestures.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/TextRasterizer.h"

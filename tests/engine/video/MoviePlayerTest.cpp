@@ -9,7 +9,7 @@
 #include "engine/media/AudioDevice.h"
 #include "engine/media/FrameComposer.h"
 #include "engine/media/MoviePlayer.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 
 using engine::MoviePlayer;
 using videotest::kPalette;

@@ -1,8 +1,8 @@
-#include "engine/physics/Camera.h"
+#include "engine/view/Camera.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

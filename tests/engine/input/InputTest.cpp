@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 
 using engine::Input;
 using engine::InputFeed;

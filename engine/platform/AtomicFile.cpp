@@ -1,4 +1,4 @@
-#include "engine/media/AtomicFile.h"
+#include "engine/platform/AtomicFile.h"
 
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/scene/AssetLoaders.h"
+#include "engine/core/AssetLoaders.h"
 
 #include <map>
 

@@ -5,7 +5,7 @@
 // its view direction). Screen points are pixels with the origin at the bottom-left; their z
 // is that forward distance in world units.
 #include "engine/core/Math.h"
-#include "engine/physics/Ray.h"
+#include "engine/view/Ray.h"
 
 namespace engine {
 

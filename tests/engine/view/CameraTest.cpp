@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/ui/Input.h"
+#include "engine/input/Input.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
 using engine::Camera;

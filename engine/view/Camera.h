@@ -11,7 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/physics/CameraView.h"
+#include "engine/view/CameraView.h"
 
 namespace engine {
 
