@@ -1,10 +1,9 @@
 #include "engine/media/AudioClip.h"
 
 #include "engine/core/Log.h"
+#include "engine/media/AudioBackend.h"
 #include "engine/media/AudioDevice.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -27,21 +26,16 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char*
 bool isWav(std::span<const std::uint8_t> bytes) { return startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WAVE"); }
 bool isOgg(std::span<const std::uint8_t> bytes) { return startsWith(bytes, 0, "OggS"); }
 
-SDL_RWops* readerOver(std::span<const std::uint8_t> bytes) {
-    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-}
-
 // Without a device nothing decodes into a mixing format, but a WAV header still tells the length.
-std::shared_ptr<AudioClip> withoutDevice(std::span<const std::uint8_t> bytes, std::string name) {
+std::shared_ptr<AudioClip> withoutDevice(AudioBackend* backend, std::span<const std::uint8_t> bytes,
+                                         std::string name) {
     if (isWav(bytes)) {
-        SDL_AudioSpec spec{};
-        Uint8* samples = nullptr;
-        Uint32 length = 0;
-        if (!SDL_LoadWAV_RW(readerOver(bytes), 1, &spec, &samples, &length)) return failure(name, SDL_GetError());
-        SDL_FreeWAV(samples);
-        const double bytesPerSecond = double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        if (!backend) return failure(name, "no audio back end is linked in to read it");
+        const Result<WavHeader> header = backend->readWavHeader(bytes);
+        if (!header) return failure(name, header.error());
+        const double bytesPerSecond = header->format.bytesPerSecond();
         if (!(bytesPerSecond > 0)) return failure(name, "the WAV header gives no sample rate");
-        return std::make_shared<AudioClip>(std::move(name), nullptr, length / bytesPerSecond, 0);
+        return std::make_shared<AudioClip>(std::move(name), nullptr, header->dataBytes / bytesPerSecond, 0);
     }
     if (isOgg(bytes)) {
         Log::warning(concat("audio: no audio device to decode OGG clip '", name, "'; its length reads as 0"));
@@ -71,24 +65,24 @@ std::shared_ptr<AudioClip> AudioClip::fromBytes(std::span<const std::uint8_t> by
     if (bytes.empty()) return failure(name, "no data");
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return failure(name, "too large");
 
-    const AudioDevice& device = AudioDevice::instance();
-    if (!device.isOpen()) return withoutDevice(bytes, std::move(name));
+    AudioDevice& device = AudioDevice::instance();
+    if (!device.isOpen()) return withoutDevice(device.backend(), bytes, std::move(name));
 
-    Mix_Chunk* raw = Mix_LoadWAV_RW(readerOver(bytes), 1);
-    if (!raw) return failure(name, Mix_GetError());
-    std::shared_ptr<Mix_Chunk> chunk(raw, Mix_FreeChunk);
-    // The chunk holds the whole sound converted to the device format: its size is its length.
-    const double seconds = raw->alen / device.format().bytesPerSecond();
-    return std::make_shared<AudioClip>(std::move(name), std::move(chunk), seconds, device.session());
+    Result<AudioSamplesPtr> samples = device.backend()->decode(bytes);
+    if (!samples) return failure(name, samples.error());
+    // The samples are the whole sound converted to the device format: their size is its length.
+    const double seconds = (*samples)->byteCount() / device.format().bytesPerSecond();
+    return std::make_shared<AudioClip>(std::move(name), std::move(*samples), seconds, device.session());
 }
 
-AudioClip::AudioClip(std::string name, std::shared_ptr<Mix_Chunk> chunk, double lengthSeconds,
+AudioClip::AudioClip(std::string name, std::shared_ptr<const AudioSamples> samples, double lengthSeconds,
                      std::uint64_t deviceSession)
-    : name_(std::move(name)), chunk_(std::move(chunk)), lengthSeconds_(lengthSeconds), deviceSession_(deviceSession) {}
+    : name_(std::move(name)), samples_(std::move(samples)), lengthSeconds_(lengthSeconds),
+      deviceSession_(deviceSession) {}
 
 bool AudioClip::playable() const {
     const AudioDevice& device = AudioDevice::instance();
-    return chunk_ && device.isOpen() && deviceSession_ == device.session();
+    return samples_ && device.isOpen() && deviceSession_ == device.session();
 }
 
 } // namespace engine

@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
-struct Mix_Chunk;
-
 namespace engine {
+
+class AudioSamples;
 
 class AudioClip {
 public:
@@ -22,7 +22,8 @@ public:
     static std::shared_ptr<AudioClip> fromFile(const std::filesystem::path& path);
     static std::shared_ptr<AudioClip> fromBytes(std::span<const std::uint8_t> bytes, std::string name);
 
-    AudioClip(std::string name, std::shared_ptr<Mix_Chunk> chunk, double lengthSeconds, std::uint64_t deviceSession);
+    AudioClip(std::string name, std::shared_ptr<const AudioSamples> samples, double lengthSeconds,
+              std::uint64_t deviceSession);
 
     const std::string& name() const { return name_; }
     // Exact length of the decoded sound, in seconds.
@@ -34,7 +35,7 @@ private:
     friend class AudioDevice;
 
     std::string name_;
-    std::shared_ptr<Mix_Chunk> chunk_;
+    std::shared_ptr<const AudioSamples> samples_;
     double lengthSeconds_ = 0.0;
     std::uint64_t deviceSession_ = 0;
 };

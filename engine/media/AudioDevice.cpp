@@ -1,22 +1,15 @@
 #include "engine/media/AudioDevice.h"
 
 #include "engine/core/Log.h"
+#include "engine/media/AudioBackend.h"
 #include "engine/media/AudioClip.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
 namespace engine {
 namespace {
-
-int mixVolume(float volume) {
-    if (!(volume > 0.0f)) return 0; // also NaN
-    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
-}
 
 bool envIs(const char* name, std::string_view value) {
     const char* v = std::getenv(name);
@@ -38,15 +31,25 @@ AudioDevice& AudioDevice::init(const Options& options) {
 
 void AudioDevice::shutdown() { instance().close(); }
 
+AudioDevice::AudioDevice() = default;
+
 AudioDevice::~AudioDevice() { close(); }
 
+AudioBackend* AudioDevice::backend() {
+    if (!backend_) backend_ = AudioBackend::makeDefault();
+    return backend_.get();
+}
+
 void AudioDevice::open(const Options& options) {
-    const char* requested = std::getenv("SDL_AUDIODRIVER");
-    const bool hasRequest = requested && *requested;
-    const bool tryReal = hasRequest || !envIs("MEADOW_HEADLESS", "1");
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-        Log::warning(concat("audio: no OGG decoder (", Mix_GetError(), "); OGG clips will not load"));
+    AudioBackend* sound = backend();
+    if (!sound) {
+        Log::error("audio: no audio back end is linked in; nothing will sound and OGG clips report no length");
+        return;
     }
+    const std::string requested = sound->requestedDriver();
+    const bool hasRequest = !requested.empty();
+    const bool tryReal = hasRequest || !envIs("MEADOW_HEADLESS", "1");
+    sound->startDecoders();
     std::string why = "headless run";
     if (tryReal) {
         std::string error;
@@ -67,37 +70,24 @@ void AudioDevice::open(const Options& options) {
                           format_.channels, " channels)"));
         return;
     }
-    Mix_Quit();
+    sound->stopDecoders();
     Log::error(concat("audio: ", why, ", and the dummy driver failed too (", dummyError,
                       "); nothing will sound and OGG clips report no length"));
 }
 
-bool AudioDevice::tryOpen(const Options& options, bool forceDummy, std::string& why) {
-    // The override beats the SDL_AUDIODRIVER variable; reset at once so a later opening sees it again.
-    if (forceDummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    const bool sdlReady = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (forceDummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (!sdlReady) {
-        why = SDL_GetError();
+bool AudioDevice::tryOpen(const Options& options, bool silentDriver, std::string& why) {
+    Result<AudioOutput> output = backend_->open(options, silentDriver);
+    if (!output) {
+        why = output.error();
         return false;
     }
-    if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, options.channels, options.chunkSize) != 0) {
-        why = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-
-    // The device may have settled on another rate or channel count; lengths use what it chose.
-    int frequency = 0;
-    int channels = 0;
-    Uint16 sampleFormat = 0;
-    Mix_QuerySpec(&frequency, &sampleFormat, &channels);
-    format_ = {frequency, channels, SDL_AUDIO_BITSIZE(sampleFormat) / 8};
-    const char* name = SDL_GetCurrentAudioDriver();
-    driver_ = name ? name : "unknown";
+    // The output may have settled on another rate or channel count; lengths use what it chose.
+    format_ = output->format;
+    driver_ = output->driver;
+    silent_ = output->silent;
 
     const int mixChannels = std::clamp(options.mixChannels, 1, kMaxMixChannels);
-    Mix_AllocateChannels(mixChannels);
+    backend_->setChannelCount(mixChannels);
     channels_.assign(static_cast<std::size_t>(mixChannels), Channel{});
     open_ = true;
     ++session_;
@@ -106,12 +96,12 @@ bool AudioDevice::tryOpen(const Options& options, bool forceDummy, std::string& 
 
 void AudioDevice::close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    backend_->haltAll();
     channels_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    backend_->close();
+    backend_->stopDecoders();
     open_ = false;
+    silent_ = false;
     driver_.clear();
     format_ = {};
 }
@@ -119,18 +109,18 @@ void AudioDevice::close() {
 int AudioDevice::freeChannel() {
     const int count = channelCount();
     for (int i = 0; i < count; ++i) {
-        if (!Mix_Playing(i)) return i;
+        if (!backend_->isPlaying(i)) return i;
     }
     if (count >= kMaxMixChannels) return -1;
     const int grown = std::min(count * 2, kMaxMixChannels);
-    Mix_AllocateChannels(grown);
+    backend_->setChannelCount(grown);
     channels_.resize(static_cast<std::size_t>(grown));
     return count;
 }
 
 Voice AudioDevice::play(const AudioClip& clip, const PlayOptions& options) {
     if (!open_) return {};
-    if (!clip.chunk_ || clip.deviceSession_ != session_) {
+    if (!clip.samples_ || clip.deviceSession_ != session_) {
         Log::warning(concat("audio: clip '", clip.name(), "' was not loaded for the open device; not played"));
         return {};
     }
@@ -146,19 +136,19 @@ Voice AudioDevice::play(const AudioClip& clip, const PlayOptions& options) {
                             "' not played"));
         return {};
     } else if (channel >= channelCount()) {
-        Mix_AllocateChannels(channel + 1);
+        backend_->setChannelCount(channel + 1);
         channels_.resize(static_cast<std::size_t>(channel) + 1);
     }
 
-    Mix_HaltChannel(channel);
-    Mix_Volume(channel, mixVolume(options.volume));
+    backend_->halt(channel);
+    backend_->setVolume(channel, options.volume);
     Channel& slot = channels_[static_cast<std::size_t>(channel)];
-    if (Mix_PlayChannel(channel, clip.chunk_.get(), std::max(options.loops, -1)) < 0) {
-        Log::warning(concat("audio: cannot play clip '", clip.name(), "': ", Mix_GetError()));
-        slot.chunk.reset();
+    if (Result<> played = backend_->play(channel, *clip.samples_, std::max(options.loops, -1)); !played) {
+        Log::warning(concat("audio: cannot play clip '", clip.name(), "': ", played.error()));
+        slot.samples.reset();
         return {};
     }
-    slot.chunk = clip.chunk_;
+    slot.samples = clip.samples_;
     slot.serial = nextSerial_++;
     return {channel, slot.serial};
 }
@@ -180,24 +170,24 @@ void AudioDevice::stop(Voice voice) {
 
 void AudioDevice::stopChannel(int channel) {
     if (!open_ || channel < 0 || channel >= channelCount()) return;
-    Mix_HaltChannel(channel);
-    channels_[static_cast<std::size_t>(channel)].chunk.reset();
+    backend_->halt(channel);
+    channels_[static_cast<std::size_t>(channel)].samples.reset();
 }
 
 void AudioDevice::stopAll() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (Channel& slot : channels_) slot.chunk.reset();
+    backend_->haltAll();
+    for (Channel& slot : channels_) slot.samples.reset();
 }
 
-bool AudioDevice::isPlaying(Voice voice) const { return current(voice) && Mix_Playing(voice.channel) != 0; }
+bool AudioDevice::isPlaying(Voice voice) const { return current(voice) && backend_->isPlaying(voice.channel); }
 
 bool AudioDevice::isChannelPlaying(int channel) const {
-    return open_ && channel >= 0 && channel < channelCount() && Mix_Playing(channel) != 0;
+    return open_ && channel >= 0 && channel < channelCount() && backend_->isPlaying(channel);
 }
 
 void AudioDevice::setVolume(Voice voice, float volume) {
-    if (current(voice)) Mix_Volume(voice.channel, mixVolume(volume));
+    if (current(voice)) backend_->setVolume(voice.channel, volume);
 }
 
 } // namespace engine

@@ -1,10 +1,11 @@
 #pragma once
-// The process-wide sound output over SDL2_mixer, and the playback primitives audio sources use.
+// The process-wide sound output, and the playback primitives audio sources use. The sound
+// library sits behind an AudioBackend (SDL2_mixer, from engine/sdl, in the app).
 //
-// Choosing the driver: SDL_AUDIODRIVER, when set, is tried first; otherwise a headless run
-// (MEADOW_HEADLESS=1) goes straight to SDL's silent "dummy" driver and a normal run tries the
-// real device. When that fails the dummy driver is used, so clips still load and mix (silently);
-// one log line says which it is. Nothing here fails for want of a sound card.
+// Choosing the driver: the one asked for from outside (SDL_AUDIODRIVER), when set, is tried first;
+// otherwise a headless run (MEADOW_HEADLESS=1) goes straight to the silent "dummy" driver and a
+// normal run tries the real device. When that fails the dummy driver is used, so clips still load
+// and mix (silently); one log line says which it is. Nothing here fails for want of a sound card.
 //
 // Main thread only. Every call is safe on the dummy driver and on a closed device (then plays
 // nothing and reports nothing playing).
@@ -13,11 +14,11 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace engine {
 
+class AudioBackend;
 class AudioClip;
+class AudioSamples;
 
 // The format mixed sound is kept in; clip lengths are measured in it.
 struct AudioFormat {
@@ -63,7 +64,7 @@ public:
     ~AudioDevice();
 
     bool isOpen() const { return open_; }
-    bool isSilent() const { return !open_ || driver_ == "dummy"; }
+    bool isSilent() const { return !open_ || silent_; }
     const std::string& driver() const { return driver_; }
     const AudioFormat& format() const { return format_; }
     int channelCount() const { return static_cast<int>(channels_.size()); }
@@ -83,19 +84,27 @@ public:
     void setVolume(Voice voice, float volume);
 
 private:
-    AudioDevice() = default;
+    // Clips and movie sound decode through the back end.
+    friend class AudioClip;
+    friend class VideoSound;
+
+    AudioDevice();
+    // The installed default, made on first need; nullptr when none is linked in.
+    AudioBackend* backend();
     void open(const Options& options);
     void close();
-    bool tryOpen(const Options& options, bool forceDummy, std::string& why);
+    bool tryOpen(const Options& options, bool silentDriver, std::string& why);
     int freeChannel();
     bool current(Voice voice) const;
 
     struct Channel {
         std::uint64_t serial = 0;
-        std::shared_ptr<Mix_Chunk> chunk; // kept alive while the mixer may read it
+        std::shared_ptr<const AudioSamples> samples; // kept alive while the mixer may read them
     };
 
+    std::unique_ptr<AudioBackend> backend_;
     bool open_ = false;
+    bool silent_ = false;
     std::string driver_;
     AudioFormat format_;
     std::vector<Channel> channels_;

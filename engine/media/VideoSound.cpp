@@ -1,48 +1,27 @@
 #include "engine/media/VideoSound.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/media/AudioBackend.h"
 #include "engine/media/AudioClip.h"
 
 namespace engine {
-namespace {
-
-struct SdlSample {
-    Uint16 sdl;
-    PcmFormat::Sample sample;
-};
-constexpr SdlSample kSamples[] = {
-    {AUDIO_U8, PcmFormat::Sample::U8},
-    {AUDIO_S16SYS, PcmFormat::Sample::S16},
-    {AUDIO_S32SYS, PcmFormat::Sample::S32},
-    {AUDIO_F32SYS, PcmFormat::Sample::F32},
-};
-
-} // namespace
 
 PcmFormat VideoSound::deviceFormat() {
-    PcmFormat format;  // what the device asks for by default
-    if (!AudioDevice::instance().isOpen()) return format;
-    int frequency = 0;
-    int channels = 0;
-    Uint16 sdlFormat = 0;
-    if (Mix_QuerySpec(&frequency, &sdlFormat, &channels) == 0) return format;
-    format.frequency = frequency;
-    format.channels = channels;
-    const auto* known = std::find_if(std::begin(kSamples), std::end(kSamples),
-                                     [&](const SdlSample& s) { return s.sdl == sdlFormat; });
-    if (known != std::end(kSamples)) {
-        format.sample = known->sample;
-    } else {
-        Log::warning(concat("movie: the audio device mixes in SDL sample format ", sdlFormat,
+    AudioDevice& device = AudioDevice::instance();
+    if (!device.isOpen()) return {};  // what the device asks for by default
+    std::string unknownLayout;
+    const std::optional<PcmFormat> format = device.backend()->pcmFormat(unknownLayout);
+    if (!format) return {};
+    if (!unknownLayout.empty()) {
+        Log::warning(concat("movie: the audio device mixes in ", unknownLayout,
                             ", which movies cannot give; they are decoded as 16-bit"));
     }
-    return format;
+    return *format;
 }
 
 VideoSound::VideoSound(std::shared_ptr<const std::vector<std::uint8_t>> pcm, PcmFormat format, std::string name)
@@ -79,16 +58,12 @@ void VideoSound::playFrom(double seconds, float volume) {
     if (offset >= pcm_->size()) return;
     const std::size_t bytes = std::min<std::size_t>(pcm_->size() - offset, UINT32_MAX / frameBytes * frameBytes);
 
-    // The mixer only reads the samples; Mix_QuickLoad_RAW takes no const pointer.
-    auto* start = const_cast<Uint8*>(pcm_->data() + offset);
-    Mix_Chunk* raw = Mix_QuickLoad_RAW(start, static_cast<Uint32>(bytes));
-    if (!raw) {
-        Log::warning(concat("movie: cannot hand the sound of '", name_, "' to the mixer: ", Mix_GetError()));
+    Result<AudioSamplesPtr> samples = device.backend()->wrapPcm(pcm_, offset, bytes);
+    if (!samples) {
+        Log::warning(concat("movie: cannot hand the sound of '", name_, "' to the mixer: ", samples.error()));
         return;
     }
-    // The chunk does not own the samples (QuickLoad); the deleter keeps them alive until it goes.
-    std::shared_ptr<Mix_Chunk> chunk(raw, [keep = pcm_](Mix_Chunk* c) { Mix_FreeChunk(c); });
-    const AudioClip clip(name_, std::move(chunk), double(bytes) / format_.bytesPerSecond(), device.session());
+    const AudioClip clip(name_, std::move(*samples), double(bytes) / format_.bytesPerSecond(), device.session());
     PlayOptions options;
     options.volume = volume;
     voice_ = device.play(clip, options);

@@ -1,5 +1,6 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioDevice.h"
+#include "engine/media/VideoSound.h"
 
 #include "MediaTestFiles.h"
 #include "engine/core/Log.h"
@@ -264,6 +265,53 @@ TEST_F(Audio, ClipsOfAnEarlierOpeningDoNotPlay) {
     Log::clear();
     EXPECT_FALSE(device.play(*clip).valid());
     EXPECT_TRUE(Log::contains("clip 'long' was not loaded for the open device"));
+}
+
+TEST_F(Audio, MovieSoundIsDecodedInTheFormatTheDeviceMixesIn) {
+    EXPECT_EQ(VideoSound::deviceFormat(), PcmFormat{}) << "closed: the default the device would ask for";
+    for (auto [frequency, channels] : std::vector<std::pair<int, int>>{{44100, 2}, {22050, 1}, {48000, 2}}) {
+        AudioDevice::Options options;
+        options.frequency = frequency;
+        options.channels = channels;
+        const AudioDevice& device = AudioDevice::init(options);
+        Log::clear();
+        const PcmFormat format = VideoSound::deviceFormat();
+        EXPECT_EQ(format.frequency, device.format().frequency) << frequency;
+        EXPECT_EQ(format.channels, device.format().channels) << frequency;
+        EXPECT_EQ(format.sample, PcmFormat::Sample::S16) << frequency;
+        EXPECT_EQ(format.bytesPerSample(), device.format().bytesPerSample) << frequency;
+        EXPECT_EQ(Log::count(), 0u) << frequency;
+        AudioDevice::shutdown();
+    }
+}
+
+TEST_F(Audio, MovieSoundPlaysFromAnyPointUpToItsEnd) {
+    AudioDevice& device = AudioDevice::init();
+    const PcmFormat format = VideoSound::deviceFormat();
+    const auto second = std::make_shared<const std::vector<std::uint8_t>>(
+        static_cast<std::size_t>(format.bytesPerSecond()), std::uint8_t{0});
+    VideoSound sound(second, format, "opening.mp4");
+    EXPECT_DOUBLE_EQ(sound.lengthSeconds(), 1.0);
+    for (double from : {-1.0, 0.0, 0.5, 0.999}) {
+        sound.playFrom(from, 0.5f);
+        EXPECT_TRUE(sound.started()) << from;
+        EXPECT_TRUE(device.isPlaying(sound.voice())) << from;
+    }
+    const Voice last = sound.voice();
+    sound.playFrom(1.0);
+    EXPECT_TRUE(sound.started());
+    EXPECT_FALSE(sound.voice().valid()) << "nothing past the end";
+    EXPECT_FALSE(device.isPlaying(last)) << "a new start stops the old one";
+
+    // The device opened again in another format: the PCM no longer fits it.
+    AudioDevice::shutdown();
+    AudioDevice::Options mono;
+    mono.channels = 1;
+    AudioDevice::init(mono);
+    Log::clear();
+    sound.playFrom(0.0);
+    EXPECT_FALSE(sound.voice().valid());
+    EXPECT_TRUE(Log::contains("changed format since 'opening.mp4'"));
 }
 
 } // namespace
