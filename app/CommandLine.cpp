@@ -15,7 +15,7 @@ bool parseInt(const std::string& text, long min, long max, long& out) {
 
 const char* usage() {
     return "usage: meadow-steps [--headless] [--script FILE] [--data-dir DIR] [--start-scene NAME]\n"
-           "                    [--seed N] [--size WxH] [--fps N]\n";
+           "                    [--seed N] [--size WxH] [--fps N] [--camera SOURCE]\n";
 }
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -43,6 +43,12 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--start-scene") {
             if (!value(o.startScene)) return std::nullopt;
+        } else if (a == "--camera") {
+            if (!value(o.camera)) return std::nullopt;
+            if (o.camera.empty()) {
+                error = "--camera takes none, a device path, a picture (.png) or a movie file";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!parseInt(v, 0, 4294967295L, n)) {

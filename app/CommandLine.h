@@ -1,7 +1,7 @@
 #pragma once
 // The program's options:
 //   meadow-steps [--headless] [--script FILE] [--data-dir DIR] [--start-scene NAME]
-//                [--seed N] [--size WxH] [--fps N]
+//                [--seed N] [--size WxH] [--fps N] [--camera SOURCE]
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     int fps = 60;
+    std::string camera;  // empty: the "camera" setting
     bool help = false;
 };
 

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/CameraSource.h"
 #include "app/ScreenPosition.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/CameraChoice.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/LocalClock.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
@@ -212,6 +215,18 @@ bool Driver::step(const Command& c, std::string& failure) {
     case Op::Quit:
         quit_ = true;
         return true;
+    case Op::Camera:
+        engine::CameraChoice::set(resolveCameraSource(c.args[0]));
+        return true;
+    case Op::Clock: {
+        const auto at = engine::LocalClock::parse(c.args[0]);
+        if (!at) {
+            failure = "\"" + c.args[0] + "\" is not a local time YYYY-MM-DD HH:MM:SS";
+            return false;
+        }
+        engine::LocalClock::fix(*at);
+        return true;
+    }
     }
     return true;
 }

@@ -73,6 +73,7 @@ const std::map<std::string, Shape>& commands() {
         {"put-picture", {Op::PutPicture, "W"}},
         {"set-pref", {Op::SetPref, "WT"}}, {"set-pref-int", {Op::SetPrefInt, "WI"}},
         {"dump-tree", {Op::DumpTree, ""}}, {"quit", {Op::Quit, ""}},
+        {"camera", {Op::Camera, "W"}},     {"clock", {Op::Clock, "T"}},
     };
     return table;
 }

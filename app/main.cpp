@@ -7,11 +7,13 @@
 #include <sstream>
 
 #include "app/AppHost.h"
+#include "app/CameraSource.h"
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "app/Script.h"
 #include "app/WebPump.h"
 #include "engine/core/World.h"
+#include "engine/platform/CameraChoice.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/Settings.h"
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
     if (const auto cert = engine::Settings::get("extraTrustedCertificate"); !cert.empty())
         engine::WebClient::current().setExtraTrustedCertificate(cert);
     if (options->seed) engine::Random::seed(*options->seed);
+    if (!options->camera.empty()) engine::CameraChoice::set(app::resolveCameraSource(options->camera));
 
     engine::World world;
     auto scenes = std::make_shared<engine::SceneFileSource>();

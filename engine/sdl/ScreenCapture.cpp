@@ -8,7 +8,12 @@
 
 namespace engine {
 
-ScreenCapture::~ScreenCapture() { cancelAll("the front end closed before the next frame was rendered"); }
+ScreenCapture::ScreenCapture() { ScreenCaptures::setReceiver(this); }
+
+ScreenCapture::~ScreenCapture() {
+    ScreenCaptures::clearReceiver(this);
+    cancelAll("the front end closed before the next frame was rendered");
+}
 
 void ScreenCapture::request(std::filesystem::path path, CaptureDone done, WriteMode mode) {
     queue_.push_back({std::move(path), std::move(done), mode});
@@ -34,13 +39,22 @@ void ScreenCapture::serve(SDL_Renderer* renderer) {
     const std::optional<Image> frame = readRendererPixels(renderer);
     std::vector<CaptureResult> results;
     for (const Request& r : served) {
-        CaptureResult result{false, r.path, {}};
-        if (!frame) {
+        CaptureResult result{false, r.path, {}, CaptureOutcome::Failed};
+        std::error_code ec;
+        if (r.mode == WriteMode::KeepExisting && std::filesystem::exists(r.path, ec)) {
+            result.error = "a file of that name is there already";
+            result.outcome = CaptureOutcome::NameTaken;
+            Log::warning(concat("capture: ", r.path.string(), " not written: ", result.error));
+        } else if (!frame) {
             result.error = "the rendered frame could not be read";
         } else if (FileWriteResult written = Png::writeFile(*frame, r.path, r.mode); !written) {
             result.error = written.error;
+            // Someone else took the name between the look and the write.
+            if (r.mode == WriteMode::KeepExisting && std::filesystem::exists(r.path, ec))
+                result.outcome = CaptureOutcome::NameTaken;
         } else {
             result.ok = true;
+            result.outcome = CaptureOutcome::Written;
         }
         results.push_back(std::move(result));
     }
@@ -53,7 +67,7 @@ void ScreenCapture::cancelAll(const std::string& why) {
     queue_.clear();
     for (const Request& r : cancelled) {
         Log::warning(concat("capture: ", r.path.string(), " not written: ", why));
-        report(r, {false, r.path, why});
+        report(r, {false, r.path, why, CaptureOutcome::Failed});
     }
 }
 

@@ -6,35 +6,27 @@
 // before the frame's end-of-frame waits resume. Requests still queued when the front end closes
 // are reported as failed.
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/media/Image.h"
+#include "engine/media/ScreenCaptures.h"
 
 struct SDL_Renderer;
 
 namespace engine {
 
-struct CaptureResult {
-    bool ok = false;
-    std::filesystem::path path;
-    std::string error;  // empty on success
-};
-
-using CaptureDone = std::function<void(const CaptureResult&)>;
-
-class ScreenCapture {
+class ScreenCapture final : public CaptureReceiver {
 public:
-    ScreenCapture() = default;
+    ScreenCapture();
     ScreenCapture(const ScreenCapture&) = delete;
     ScreenCapture& operator=(const ScreenCapture&) = delete;
-    ~ScreenCapture();
+    ~ScreenCapture() override;
 
-    // KeepExisting fails rather than replace a file already there.
-    void request(std::filesystem::path path, CaptureDone done = {}, WriteMode mode = WriteMode::ReplaceExisting);
+    // KeepExisting refuses (CaptureOutcome::NameTaken) rather than replace a file already there.
+    void request(std::filesystem::path path, CaptureDone done = {}, WriteMode mode = WriteMode::ReplaceExisting) override;
     bool pending() const { return !queue_.empty(); }
 
     // Writes the frame the renderer holds now for every queued request, then runs their callbacks.

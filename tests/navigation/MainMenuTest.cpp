@@ -179,7 +179,7 @@ TEST_F(MainMenu, LogoutShowsTheLoginPanelAndKeepsTheProgress) {
 }
 
 TEST_F(MainMenu, ScenesNotReadyYetReturnToTheMenu) {
-    for (const char* cena : {"Pintar", "Selfie", "Game2_RA", "Game6_RA", "Game10_RA"}) {
+    for (const char* cena : {"Pintar", "Game2_RA", "Game6_RA", "Game10_RA"}) {
         ASSERT_TRUE(world.openSceneNow(cena)) << cena;
         frames(1);
         auto voltas = world.findObjectsOfType<meadow::voltarMenu>();

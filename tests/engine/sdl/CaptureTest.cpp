@@ -173,13 +173,40 @@ TEST_F(SdlCapture, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
     ASSERT_EQ(results.size(), 3u);
     EXPECT_FALSE(results[0].ok);
     EXPECT_FALSE(results[0].error.empty());
+    EXPECT_EQ(results[0].outcome, CaptureOutcome::Failed);
     EXPECT_FALSE(results[1].ok);
+    EXPECT_EQ(results[1].outcome, CaptureOutcome::NameTaken);
     EXPECT_TRUE(results[2].ok);
+    EXPECT_EQ(results[2].outcome, CaptureOutcome::Written);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "no-such-folder"));
     std::ifstream kept(existing);
     std::string content;
     kept >> content;
     EXPECT_EQ(content, "earlier");
+}
+
+TEST_F(SdlCapture, ComponentsAskTheFrontEndAndNeverReplaceAFile) {
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 10, 10}, {1, 0, 0, 1}); };
+    std::vector<CaptureResult> results;
+    ScreenCaptures::requestNew(folder / "photo.png", [&](const CaptureResult& r) { results.push_back(r); });
+    frontEnd->runFrame(world);
+    ScreenCaptures::requestNew(folder / "photo.png", [&](const CaptureResult& r) { results.push_back(r); });
+    Log::setSink(nullptr);
+    frontEnd->runFrame(world);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].outcome, CaptureOutcome::Written);
+    EXPECT_EQ(results[1].outcome, CaptureOutcome::NameTaken);
+    // Without a front end there is no screen: the request fails at once and writes nothing.
+    frontEnd.reset();
+    Log::restoreDefaultSink();
+    EXPECT_FALSE(ScreenCaptures::hasReceiver());
+    std::optional<CaptureResult> none;
+    Log::setSink(nullptr);
+    ScreenCaptures::requestNew(folder / "none.png", [&](const CaptureResult& r) { none = r; });
+    Log::restoreDefaultSink();
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->outcome, CaptureOutcome::Failed);
+    EXPECT_FALSE(std::filesystem::exists(folder / "none.png"));
 }
 
 TEST_F(SdlCapture, RequestsNotServedWhenTheFrontEndClosesAreReportedFailed) {

@@ -1,0 +1,108 @@
+// One 1280x720 camera frame to the screen, per frame: the BGR picture a V4L2 camera gives through
+// OpenCV converted to RGBA (what the capture thread does), put into the live camera texture, and
+// drawn full screen, mirrored, through SdlRenderer (upload included), then presented. The anchor
+// is the fastest honest way to do the same with bare SDL: the BGR bytes straight into a streaming
+// SDL texture (SDL converts) and one SDL_RenderCopyEx with a horizontal flip. Both run in the
+// software renderer, interleaved in rounds so the machine's moods hit both alike; the medians and
+// their ratio are printed (goal: the engine's frame under 3 ms on one core).
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/media/DrawList.h"
+#include "engine/media/Texture.h"
+#include "engine/sdl/SdlDisplay.h"
+#include "engine/sdl/SdlRenderer.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kRounds = 30;
+constexpr int kFramesPerRound = 20;
+
+// A camera-like picture: smooth gradients and some detail, in OpenCV's BGR order.
+cv::Mat cameraFrame() {
+    cv::Mat bgr(kHeight, kWidth, CV_8UC3);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            bgr.at<cv::Vec3b>(y, x) = cv::Vec3b(static_cast<uchar>(x * 255 / kWidth), static_cast<uchar>(y * 255 / kHeight),
+                                                static_cast<uchar>((x ^ y) & 0xff));
+    return bgr;
+}
+
+double millisecondsPerFrame(const std::function<void()>& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFramesPerRound; ++i) frame();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFramesPerRound;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main() {
+    engine::Log::setSink(nullptr);
+    std::string error;
+    auto display = engine::SdlDisplay::open({true, kWidth, kHeight, "bench"}, error);
+    if (!display) {
+        std::fprintf(stderr, "no offscreen display: %s\n", error.c_str());
+        return 1;
+    }
+    SDL_Renderer* sdl = display->renderer();
+    engine::SdlRenderer renderer(sdl);
+    const cv::Mat bgr = cameraFrame();
+
+    // The engine: convert, swap into the texture, draw it mirrored through the draw list.
+    auto texture = std::make_shared<engine::Texture>(std::make_shared<engine::Image>(), "camera", "");
+    engine::Image spare(kWidth, kHeight);
+    const engine::Vec2 corners[4] = {{0, 0}, {0, kHeight}, {kWidth, kHeight}, {kWidth, 0}};
+    auto engineFrame = [&](bool mirrored) {
+        cv::Mat rgba(kHeight, kWidth, CV_8UC4, spare.bytes().data());
+        cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+        std::swap(texture->editPixels(), spare);
+        if (spare.width() != kWidth) spare = engine::Image(kWidth, kHeight);
+        texture->markDirty();
+        engine::DrawList list;
+        if (mirrored)
+            list.addQuad(texture, corners, engine::colors::white, {1, 0}, {0, 1});
+        else
+            list.addQuad(texture, corners, engine::colors::white);
+        renderer.draw(list);
+        SDL_RenderPresent(sdl);
+    };
+
+    // The anchor: SDL takes the BGR bytes as they are and flips while copying.
+    SDL_Texture* bare = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    auto bareFrame = [&] {
+        SDL_UpdateTexture(bare, nullptr, bgr.data, static_cast<int>(bgr.step));
+        SDL_RenderClear(sdl);
+        SDL_RenderCopyEx(sdl, bare, nullptr, nullptr, 0, nullptr, SDL_FLIP_HORIZONTAL);
+        SDL_RenderPresent(sdl);
+    };
+
+    std::vector<double> mirrored, straight, anchor;
+    for (int round = 0; round < kRounds; ++round) {
+        mirrored.push_back(millisecondsPerFrame([&] { engineFrame(true); }));
+        anchor.push_back(millisecondsPerFrame(bareFrame));
+        straight.push_back(millisecondsPerFrame([&] { engineFrame(false); }));
+    }
+    const double m = median(mirrored), s = median(straight), a = median(anchor);
+    std::printf("camera frame 1280x720, software renderer, median of %d rounds of %d frames\n", kRounds, kFramesPerRound);
+    std::printf("  engine, mirrored (convert + texture + draw + present): %.3f ms\n", m);
+    std::printf("  engine, not mirrored:                                  %.3f ms\n", s);
+    std::printf("  bare SDL (BGR24 streaming texture, flipped copy):      %.3f ms\n", a);
+    std::printf("  ratio engine mirrored / bare: %.2f (goal: engine under 3 ms)\n", m / a);
+    SDL_DestroyTexture(bare);
+    return 0;
+}

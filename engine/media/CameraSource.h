@@ -1,0 +1,31 @@
+#pragma once
+// Where a live camera picture gets its frames: a camera device (read on its own thread), a still
+// picture, or a movie played in a loop. The main thread asks for the newest frame and never waits.
+#include <memory>
+#include <string>
+
+#include "engine/media/Image.h"
+#include "engine/platform/CameraDevices.h"
+
+namespace engine {
+
+class CameraSource {
+public:
+    virtual ~CameraSource() = default;
+    // Puts the newest frame not handed out yet into `into` (RGBA8, row 0 at the top) and gives
+    // true; false, with `into` left alone, when there is none. `now` is in seconds of the clock
+    // the caller runs on. What `into` held may be kept as a buffer for a later frame.
+    virtual bool latest(double now, Image& into) = 0;
+    // A still picture gives its one frame and then nothing; the others keep coming.
+    virtual bool live() const { return true; }
+};
+
+// Opens the source for `camera`: a picture, a movie or a device, by the path's kind. Nullptr,
+// with one log line, when it cannot (a missing device, a damaged file).
+std::unique_ptr<CameraSource> openCameraSource(const CameraDevice& camera);
+
+std::unique_ptr<CameraSource> openPictureSource(const std::string& path);
+std::unique_ptr<CameraSource> openMovieSource(const std::string& path);
+std::unique_ptr<CameraSource> openDeviceSource(const std::string& path);
+
+} // namespace engine

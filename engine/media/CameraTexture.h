@@ -1,0 +1,58 @@
+#pragma once
+// A live camera picture: a texture that shows the newest frame of a camera at the camera's own
+// size and rate. Whoever shows it calls update() once a frame; the frame goes into the texture's
+// pixels, and the renderer uploads it. Before the first frame the texture is empty (nothing to
+// draw), so an element keeps what it showed until the camera really gives a picture.
+//
+// When the camera choice changes while it plays, it follows: the first camera of the new choice,
+// or none (the last frame stays). A camera that fails, or gives no frame for kStallSeconds, is
+// told once in the log and leaves the picture as it was.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/media/CameraSource.h"
+#include "engine/media/Texture.h"
+
+namespace engine {
+
+class CameraTexture {
+public:
+    static constexpr double kStallSeconds = 2.0;
+
+    explicit CameraTexture(CameraDevice camera);
+    // For tests and special sources: frames from `source`, which the texture owns.
+    CameraTexture(CameraDevice camera, std::unique_ptr<CameraSource> source);
+
+    void play();
+    void stop();
+    bool isPlaying() const { return playing_; }
+
+    // The size of the last frame; 0 before the first.
+    int width() const { return frames_ > 0 ? texture_->width() : 0; }
+    int height() const { return frames_ > 0 ? texture_->height() : 0; }
+    std::uint64_t frameCount() const { return frames_; }
+    const CameraDevice& camera() const { return camera_; }
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+    // Takes the newest frame into the texture; true when there was one. `now` is the caller's
+    // clock in seconds (the world's unscaled time by default).
+    bool update();
+    bool update(double now);
+
+private:
+    void followChoice();
+
+    CameraDevice camera_;
+    std::unique_ptr<CameraSource> source_;
+    bool ownSource_ = false;  // opened by play(), not given
+    std::shared_ptr<Texture> texture_;
+    Image spare_;             // the buffer a source fills next
+    bool playing_ = false;
+    std::uint64_t frames_ = 0;
+    std::uint64_t choice_ = 0;
+    double lastFrameAt_ = 0;
+    bool waitingTold_ = false;
+};
+
+} // namespace engine

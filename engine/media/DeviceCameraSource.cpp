@@ -1,0 +1,88 @@
+// A camera device read through OpenCV's V4L2 capture on a thread of its own. The thread converts
+// each frame to RGBA and leaves it as the latest; the main thread swaps it out and never waits.
+// A read can block for as long as a stalled device likes, so the thread is never joined: it owns
+// its state together with the source and ends at its next read after the source is gone.
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/media/CameraSource.h"
+
+namespace engine {
+namespace {
+
+struct Shared {
+    std::mutex mutex;
+    Image newest;           // guarded by mutex
+    bool fresh = false;     // newest not handed out yet
+    std::string trouble;    // why the device stopped, for the main thread to log once
+    std::atomic<bool> stop{false};
+};
+
+void readFrames(const std::shared_ptr<Shared>& shared, const std::string& path) {
+    cv::VideoCapture capture(path, cv::CAP_V4L2);
+    if (!capture.isOpened()) {
+        std::lock_guard lock(shared->mutex);
+        shared->trouble = "it cannot be opened";
+        return;
+    }
+    cv::Mat bgr;
+    Image back;
+    while (!shared->stop) {
+        if (!capture.read(bgr) || bgr.empty() || bgr.type() != CV_8UC3) {
+            std::lock_guard lock(shared->mutex);
+            shared->trouble = "it stopped giving pictures (unplugged?)";
+            return;
+        }
+        if (back.width() != bgr.cols || back.height() != bgr.rows) back = Image(bgr.cols, bgr.rows);
+        cv::Mat rgba(bgr.rows, bgr.cols, CV_8UC4, back.bytes().data());
+        cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+        std::lock_guard lock(shared->mutex);
+        std::swap(shared->newest, back);
+        shared->fresh = true;
+    }
+}
+
+class DeviceCameraSource final : public CameraSource {
+public:
+    explicit DeviceCameraSource(std::string path) : path_(std::move(path)), shared_(std::make_shared<Shared>()) {
+        std::thread([shared = shared_, path = path_] { readFrames(shared, path); }).detach();
+    }
+    ~DeviceCameraSource() override { shared_->stop = true; }
+
+    bool latest(double, Image& into) override {
+        std::lock_guard lock(shared_->mutex);
+        if (!shared_->trouble.empty() && !told_) {
+            told_ = true;
+            Log::warning(concat("camera: ", path_, ": ", shared_->trouble, "; the picture stays as it was"));
+        }
+        if (!shared_->fresh) return false;
+        std::swap(shared_->newest, into);
+        shared_->fresh = false;
+        return true;
+    }
+
+private:
+    std::string path_;
+    std::shared_ptr<Shared> shared_;
+    bool told_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<CameraSource> openDeviceSource(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        Log::warning(concat("camera: there is no device ", path, "; the picture stays as it was"));
+        return nullptr;
+    }
+    return std::make_unique<DeviceCameraSource>(path);
+}
+
+} // namespace engine

@@ -1,0 +1,188 @@
+#include "gallery/Selfie.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Resources.h"
+#include "shell/Configuracoes.h"
+#include "shell/ObjetoDaCena.h"
+#include "shell/controleGeral.h"
+
+namespace meadow {
+
+static const engine::Registration<Selfie> registration("Selfie", [](engine::TypeBuilder<Selfie>& t) {
+    t.field("Imagem", &Selfie::Imagem)
+        .field("telaLoading", &Selfie::telaLoading)
+        .field("BTN", &Selfie::BTN)
+        .field("BtnMenu", &Selfie::BtnMenu)
+        .field("BtnVoltar", &Selfie::BtnVoltar)
+        .field("Buddy", &Selfie::Buddy)
+        .field("BoxFiltro", &Selfie::BoxFiltro)
+        .field("BoxImgFiltro", &Selfie::BoxImgFiltro)
+        .field("PrefabFiltro", &Selfie::PrefabFiltro)
+        .field("ListaFiltros", &Selfie::ListaFiltros);
+    t.op("TiraFoto", &Selfie::TiraFoto)
+        .op("CliqueMenuFlitro", &Selfie::CliqueMenuFlitro)
+        .op("Filtro", &Selfie::Filtro)
+        .op("LimparTodosFiltro", &Selfie::LimparTodosFiltro)
+        .op("Volta", &Selfie::Volta);
+});
+
+namespace {
+
+// A photo whose names keep being taken by someone else gives up after this many seconds on.
+constexpr int kTentativasNome = 5;
+// More seconds than any folder holds photos of, so the search for a free name ends.
+constexpr long long kSegundosProcurados = 7LL * 24 * 3600;
+
+void mostra(const engine::ObjectRef& objeto, bool ativo, const char* campo) { ObjetoDaCena::ativa(objeto, ativo, "Selfie", campo); }
+
+void destroiFilhos(engine::SceneObject& pai) {
+    for (const auto& filho : pai.children())
+        if (!filho->isDestroyPending()) engine::destroy(*filho);
+}
+
+} // namespace
+
+std::string Selfie::NomeFoto(const engine::LocalDateTime& q) {
+    return engine::concat("Selfie_", q.day, "-", q.month, "-", q.year, "-", q.hour, q.minute, q.second, ".png");
+}
+
+std::string Selfie::NomeLivre(engine::LocalDateTime quando, const std::function<bool(const std::string&)>& existe) {
+    for (long long s = 0; s < kSegundosProcurados; ++s) {
+        const std::string nome = NomeFoto(engine::LocalClock::plusSeconds(quando, s));
+        if (!existe(nome)) return nome;
+    }
+    return NomeFoto(quando);  // the capture then refuses it, and nothing is lost
+}
+
+void Selfie::start() {
+    engine::CameraDevices::requestPermission();
+    for (const engine::CameraDevice& camera : engine::CameraDevices::available()) {
+        if (!camera.facesUser) continue;
+        CameraFrente = camera;
+        achou = true;
+        engine::Log::info(engine::concat("Selfie: câmera frontal ", camera.name));
+    }
+    if (!achou) {
+        engine::Log::info("Selfie: nenhuma câmera frontal; a imagem fica como está");
+        return;
+    }
+    webcamTexture = std::make_unique<engine::CameraTexture>(CameraFrente);
+    webcamTexture->play();
+    mostraCamera();
+}
+
+void Selfie::update() {
+    if (!webcamTexture) return;
+    webcamTexture->update();
+    mostraCamera();
+}
+
+void Selfie::onDestroy() {
+    if (webcamTexture) webcamTexture->stop();
+}
+
+// The live picture goes on Imagem once it has a frame (until then Imagem shows what the scene
+// gave it), mirrored and cut to the element's shape.
+void Selfie::mostraCamera() {
+    auto* imagem = Imagem.get();
+    if (!imagem || !webcamTexture || webcamTexture->frameCount() == 0) return;
+    imagem->texture = engine::AssetRef<engine::Texture>(webcamTexture->texture());
+    const auto* r = imagem->object().rect();
+    const float largura = static_cast<float>(webcamTexture->width());
+    const float altura = static_cast<float>(webcamTexture->height());
+    if (!r || r->size().x <= 0 || r->size().y <= 0 || largura <= 0 || altura <= 0) return;
+    const float aspectoTela = r->size().x / r->size().y;
+    const float aspectoCamera = largura / altura;
+    float w = 1, h = 1;
+    if (aspectoCamera > aspectoTela)
+        w = aspectoTela / aspectoCamera;
+    else
+        h = aspectoCamera / aspectoTela;
+    const float x0 = (1 - w) / 2, y0 = (1 - h) / 2;
+    // A negative width reads the picture right to left: the mirror a front camera shows.
+    imagem->uvRect = engine::Vec4(x0 + w, y0, -w, h);
+}
+
+void Selfie::TiraFoto() {
+    mostra(BTN, false, "BTN");
+    mostra(BtnMenu, false, "BtnMenu");
+    mostra(BtnVoltar, false, "BtnVoltar");
+    mostra(BoxFiltro, false, "BoxFiltro");
+    pedeCaptura(engine::LocalClock::now(), kTentativasNome);
+    if (auto som = engine::Resources::load<engine::AudioClip>(kSomFlash))
+        startSequence(controleGeral::TocarSom(som, engine::Ref<engine::AudioSource>(object().getComponent<engine::AudioSource>())));
+    else
+        engine::Log::error(engine::concat("Selfie: o som ", kSomFlash, " não carregou"));
+    startSequence(VoltaBotoes());
+}
+
+void Selfie::pedeCaptura(engine::LocalDateTime quando, int tentativas) {
+    const engine::DataFolder pasta(Configuracoes::CaminhoGaleria());
+    const std::string nome = NomeLivre(quando, [&](const std::string& n) { return pasta.exists(n); });
+    engine::Ref<Selfie> eu(this);
+    engine::ScreenCaptures::requestNew(pasta.path() / nome, [eu, quando, tentativas](const engine::CaptureResult& r) {
+        if (r.outcome == engine::CaptureOutcome::Written) {
+            engine::Log::info(engine::concat("Selfie: foto salva em ", r.path.string()));
+            return;
+        }
+        // Someone took the name in the meantime: the next free second, in the next frame.
+        if (r.outcome == engine::CaptureOutcome::NameTaken && tentativas > 1 && eu) {
+            eu->pedeCaptura(engine::LocalClock::plusSeconds(quando, 1), tentativas - 1);
+            return;
+        }
+        engine::Log::error(engine::concat("Selfie: a foto não foi salva: ", r.error));
+    });
+}
+
+engine::Sequence Selfie::VoltaBotoes() {
+    co_await engine::waitSeconds(kEsperaBotoes);
+    mostra(BTN, true, "BTN");
+    mostra(BtnMenu, true, "BtnMenu");
+    mostra(BtnVoltar, true, "BtnVoltar");
+    if (auto* caixa = BoxImgFiltro.get())
+        destroiFilhos(*caixa);
+    else
+        ObjetoDaCena::existe(BoxImgFiltro, "Selfie", "BoxImgFiltro");
+}
+
+void Selfie::CliqueMenuFlitro() {
+    if (!ObjetoDaCena::existe(BoxFiltro, "Selfie", "BoxFiltro")) return;
+    BoxFiltro->setActive(!BoxFiltro->activeSelf());
+}
+
+void Selfie::Filtro(int id) {
+    if (id < 0 || static_cast<std::size_t>(id) >= ListaFiltros.size() || !ListaFiltros[static_cast<std::size_t>(id)]) {
+        engine::Log::error(engine::concat("Selfie: não há filtro ", id, " (a lista tem ", ListaFiltros.size(), ")"));
+        return;
+    }
+    if (!ObjetoDaCena::existe(PrefabFiltro, "Selfie", "PrefabFiltro") ||
+        !ObjetoDaCena::existe(BoxImgFiltro, "Selfie", "BoxImgFiltro"))
+        return;
+    engine::SceneObject& filtro = engine::instantiate(*PrefabFiltro, BoxImgFiltro.get());
+    if (auto* imagem = filtro.getComponent<engine::RawImage>()) {
+        imagem->texture = ListaFiltros[static_cast<std::size_t>(id)];
+        imagem->setNativeSize();
+    } else {
+        engine::Log::error("Selfie: PrefabFiltro não tem RawImage");
+    }
+    CliqueMenuFlitro();
+}
+
+void Selfie::LimparTodosFiltro() {
+    if (ObjetoDaCena::existe(BoxImgFiltro, "Selfie", "BoxImgFiltro")) destroiFilhos(*BoxImgFiltro);
+    CliqueMenuFlitro();
+}
+
+void Selfie::Volta() {
+    mostra(telaLoading, true, "telaLoading");
+    if (webcamTexture) webcamTexture->stop();
+    mostra(Buddy, false, "Buddy");
+}
+
+} // namespace meadow

@@ -1,0 +1,134 @@
+// The live camera picture over each source: a still picture, a looping movie, a device that is
+// not there, a camera that stops giving frames, and a change of the camera choice while it plays.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+
+#include "engine/core/Log.h"
+#include "engine/media/CameraTexture.h"
+#include "engine/platform/CameraChoice.h"
+
+namespace {
+
+using engine::CameraTexture;
+using engine::Image;
+using engine::Log;
+
+const std::string kPicture = std::string(MEADOW_SOURCE_DIR) + "/content/Camera/pupil.png";
+const std::string kMovie = std::string(MEADOW_SOURCE_DIR) + "/content/Camera/pupil.mp4";
+
+std::size_t linesWith(const std::string& text) {
+    const auto lines = Log::lines();
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(),
+                                                  [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+// Hands out the frames it is given, one per call, then nothing.
+class ScriptedSource final : public engine::CameraSource {
+public:
+    explicit ScriptedSource(std::deque<Image> frames) : frames_(std::move(frames)) {}
+    bool latest(double, Image& into) override {
+        if (frames_.empty()) return false;
+        into = std::move(frames_.front());
+        frames_.pop_front();
+        return true;
+    }
+
+private:
+    std::deque<Image> frames_;
+};
+
+class CameraTextureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setSink({});
+        Log::clear();
+    }
+    void TearDown() override {
+        engine::CameraChoice::set("");
+        Log::restoreDefaultSink();
+    }
+    // Frames of 1/60 s from `from` for `seconds`; how many brought a new picture.
+    static int run(CameraTexture& camera, double from, double seconds) {
+        int fresh = 0;
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) fresh += camera.update(from + i / 60.0) ? 1 : 0;
+        return fresh;
+    }
+};
+
+TEST_F(CameraTextureTest, APictureIsOneFrameAndNeverCountsAsStalled) {
+    CameraTexture camera({"pupil.png", kPicture, true});
+    EXPECT_EQ(camera.width(), 0);
+    EXPECT_FALSE(camera.update(0)) << "not playing yet";
+    camera.play();
+    EXPECT_TRUE(camera.isPlaying());
+    EXPECT_EQ(run(camera, 0, 5), 1);
+    EXPECT_EQ(camera.width(), 640);
+    EXPECT_EQ(camera.height(), 480);
+    EXPECT_EQ(camera.texture()->width(), 640);
+    EXPECT_EQ(linesWith("no picture from"), 0u);
+    camera.stop();
+    EXPECT_FALSE(camera.isPlaying());
+    EXPECT_FALSE(camera.update(6));
+}
+
+TEST_F(CameraTextureTest, AMovieLoopsAtItsOwnRate) {
+    CameraTexture camera({"pupil.mp4", kMovie, true});
+    camera.play();
+    const auto version = camera.texture()->version();
+    // 24 frames at 12 fps: three seconds show a round and a half, one new picture each 1/12 s.
+    const int fresh = run(camera, 10, 3);
+    EXPECT_GE(fresh, 34);
+    EXPECT_LE(fresh, 37);
+    EXPECT_EQ(camera.width(), 640);
+    EXPECT_GT(camera.texture()->version(), version);
+    EXPECT_EQ(linesWith("no picture from"), 0u);
+}
+
+TEST_F(CameraTextureTest, MissingOrBrokenSourcesAreToldOnceAndShowNothing) {
+    for (const std::string path : {"/dev/video-not-there", "/no/such/picture.png", "/no/such/movie.mp4"}) {
+        Log::clear();
+        CameraTexture camera({"x", path, true});
+        camera.play();
+        const std::size_t told = linesWith(path);
+        EXPECT_GE(told, 2u) << path << ": the start and the failure";
+        EXPECT_EQ(run(camera, 0, 3), 0) << path;
+        EXPECT_EQ(linesWith(path), told) << path << ": told once, not every frame";
+        EXPECT_EQ(camera.width(), 0) << path;
+        EXPECT_TRUE(camera.texture()->image().empty()) << path;
+    }
+}
+
+TEST_F(CameraTextureTest, ACameraThatStopsGivingFramesKeepsItsLastPictureAndSaysSoOnce) {
+    std::deque<Image> frames;
+    frames.emplace_back(4, 2, engine::Rgba8{10, 0, 0, 255});
+    frames.emplace_back(4, 2, engine::Rgba8{20, 0, 0, 255});
+    CameraTexture camera({"cam", "/dev/video0", true}, std::make_unique<ScriptedSource>(std::move(frames)));
+    camera.play();
+    EXPECT_EQ(run(camera, 0, 1.9), 2);
+    EXPECT_EQ(linesWith("no picture from cam"), 0u);
+    EXPECT_EQ(run(camera, 1.9, 4), 0);
+    EXPECT_EQ(linesWith("no picture from cam"), 1u);
+    EXPECT_EQ(camera.texture()->image().pixel(3, 1).r, 20);
+    EXPECT_EQ(camera.frameCount(), 2u);
+}
+
+TEST_F(CameraTextureTest, FollowsTheCameraChoiceWhilePlaying) {
+    std::deque<Image> frames;
+    frames.emplace_back(4, 2, engine::Rgba8{1, 2, 3, 255});
+    CameraTexture camera({"cam", "/dev/video0", true}, std::make_unique<ScriptedSource>(std::move(frames)));
+    camera.play();
+    EXPECT_TRUE(camera.update(0));
+    engine::CameraChoice::set(kPicture);
+    EXPECT_TRUE(camera.update(0.1));
+    EXPECT_EQ(camera.camera().path, kPicture);
+    EXPECT_EQ(camera.width(), 640);
+    // None: the camera stops giving pictures and the last one stays.
+    engine::CameraChoice::set("none");
+    EXPECT_EQ(run(camera, 1, 4), 0);
+    EXPECT_EQ(camera.width(), 640);
+    EXPECT_EQ(linesWith("no picture from"), 0u);
+}
+
+} // namespace
