@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "shell/RegistroProgresso.h"
+#include "shell/TocaUmaVez.h"
 #include "shell/controleGeral.h"
 
 namespace meadow {
@@ -305,11 +306,11 @@ engine::Sequence Pixel::TocaSomEChecaFim(bool acerto) {
         engine::PreferenceStore::current().setString(RegistroProgresso::chave(RegistroProgresso::PIXEL, usuario()),
                                                      RecebePlayerPrefJogosCompletos);
         engine::Log::info("STR pixel: " + RecebePlayerPrefJogosCompletos);
-        const float duracao = tocaUmaVez(SomFinal, "SomFinal");
+        const float duracao = tocaUmaVez(*this, SomFinal, "Pixel", "SomFinal");
         if (auto* box = BoxScore.get()) box->setActive(true);
         co_await engine::waitSeconds(duracao);
     } else {
-        co_await engine::waitSeconds(tocaUmaVez(SomDeErro, "SomDeErro"));
+        co_await engine::waitSeconds(tocaUmaVez(*this, SomDeErro, "Pixel", "SomDeErro"));
     }
     entrada(true);
 }
@@ -373,17 +374,6 @@ void Pixel::SairJogoPixel() {
         tela->setActive(true);
     else
         engine::Log::error("Pixel.SairJogoPixel: Load is not set");
-}
-
-float Pixel::tocaUmaVez(const engine::AssetRef<engine::AudioClip>& som, const char* qual) {
-    if (!som) {
-        engine::Log::error(engine::concat("Pixel: ", qual, " is not set"));
-        return 0.0f;
-    }
-    auto* fonte = object().getComponent<engine::AudioSource>();
-    // With the music setting off the source is disabled and stays silent; the pause still holds.
-    if (fonte) fonte->playOneShot(som);
-    return static_cast<float>(som->lengthSeconds());
 }
 
 void Pixel::entrada(bool ligada) {

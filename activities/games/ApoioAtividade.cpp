@@ -3,7 +3,6 @@
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/media/AudioSource.h"
 
 namespace meadow {
 
@@ -24,20 +23,6 @@ void ApoioAtividade::entrada(bool ligada, const char* quem) {
 
 void ApoioAtividade::defineAudioDidatico(const engine::AssetRef<engine::AudioClip>& clip) {
     UteisDidaticos::AudioDidatico = clip;
-}
-
-float ApoioAtividade::tocaUmaVez(engine::Component& dono, const engine::AssetRef<engine::AudioClip>& clip, const char* quem) {
-    if (!clip) {
-        engine::Log::error(engine::concat(quem, ": som vazio em ", dono.object().name()));
-        return 0.0f;
-    }
-    auto* fonte = dono.object().getComponent<engine::AudioSource>();
-    if (!fonte) {
-        engine::Log::error(engine::concat(quem, ": ", dono.object().name(), " não tem AudioSource"));
-        return 0.0f;
-    }
-    fonte->playOneShot(clip);
-    return duracao(clip);
 }
 
 engine::AssetRef<engine::AudioClip> ApoioAtividade::audioDoPrompt(const std::vector<engine::AssetRef<engine::AudioClip>>& audios,

@@ -5,6 +5,7 @@
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
 #include "engine/media/AudioSource.h"
+#include "shell/TocaUmaVez.h"
 
 namespace meadow {
 
@@ -46,7 +47,7 @@ void Game8::Colisao() {
     if (q && !nomeAlvo.empty() && !nomePeca.empty() && nomeAlvo.back() == nomePeca.back()) {
         ApoioAtividade::entrada(false, "Game8");
         peca->setPosition(alvo->position());
-        ApoioAtividade::tocaUmaVez(*this, SomEncaixe, "Game8.SomEncaixe");
+        tocaUmaVez(*this, SomEncaixe, "Game8", "SomEncaixe");
         ++Encaixadas;
         if (Encaixadas == static_cast<int>(q->pecas.size())) {
             Encaixadas = 0;
@@ -78,10 +79,10 @@ void Game8::TocaSomPeca(int IndexSom) {
 engine::Sequence Game8::TocarAudio(engine::AssetRef<engine::AudioClip> Audio) {
     co_await engine::waitSeconds(1.0f);
     ApoioAtividade::entrada(false, "Game8");
-    co_await engine::waitSeconds(ApoioAtividade::tocaUmaVez(*this, Audio, "Game8.TocarAudio"));
+    co_await engine::waitSeconds(tocaUmaVez(*this, Audio, "Game8.TocarAudio", "Audio"));
     if (SegundaParte) {
         // The final sound plays over the reward panel.
-        ApoioAtividade::tocaUmaVez(*this, SomFinal, "Game8.SomFinal");
+        tocaUmaVez(*this, SomFinal, "Game8", "SomFinal");
         if (auto* host = ApoioAtividade::anfitriao("Game8")) host->FimJogo();
         ApoioAtividade::entrada(true, "Game8");
         co_return;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiImage.h"
+#include "shell/TocaUmaVez.h"
 
 namespace meadow {
 
@@ -80,7 +81,7 @@ void Game9::Colisao() {
     if (imgSlot->color.a >= 1.0f) return;
     imgSlot->color = kOpaco;
     imgPeca->color = kInvisivel;
-    ApoioAtividade::tocaUmaVez(*this, SomEncaixe, "Game9.SomEncaixe");
+    tocaUmaVez(*this, SomEncaixe, "Game9", "SomEncaixe");
     ++Contador;
     if (Contador < static_cast<int>(BoxColisores.size())) return;
     Contador = 0;
@@ -92,10 +93,10 @@ void Game9::Colisao() {
 engine::Sequence Game9::TocarAudio(engine::AssetRef<engine::AudioClip> Audio) {
     ApoioAtividade::entrada(false, "Game9");
     co_await engine::waitSeconds(1.0f);
-    co_await engine::waitSeconds(ApoioAtividade::tocaUmaVez(*this, Audio, "Game9.TocarAudio"));
+    co_await engine::waitSeconds(tocaUmaVez(*this, Audio, "Game9.TocarAudio", "Audio"));
     if (Rodada == static_cast<int>(Lista.size())) {
         // The final sound plays over the reward panel.
-        ApoioAtividade::tocaUmaVez(*this, SomFinal, "Game9.SomFinal");
+        tocaUmaVez(*this, SomFinal, "Game9", "SomFinal");
         if (auto* host = ApoioAtividade::anfitriao("Game9")) host->FimJogo();
         ApoioAtividade::entrada(true, "Game9");
         co_return;
