@@ -6,12 +6,13 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiImage.h"
+#include "shell/ObjetoDaCena.h"
 
 namespace meadow::passos {
 
 engine::SceneObject* alvo(const engine::ObjectRef& go, const engine::Component& dono, std::string_view sequencia) {
     if (auto* objeto = go.get()) return objeto;
-    engine::Log::error(engine::concat(sequencia, " on \"", dono.object().path(), "\": no object to animate (go is empty)"));
+    ObjetoDaCena::avisaVazio(engine::concat(sequencia, " em \"", dono.object().path(), "\""), "go");
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "shell/ObjetoDaCena.h"
 #include "shell/controleGeral.h"
 
 namespace meadow {
@@ -96,10 +97,8 @@ engine::Sequence Manual::revela() {
 void Manual::botoesInterativos(bool anterior, bool proximo) {
     const bool estados[] = {anterior, proximo};
     for (std::size_t i = 0; i < std::size(estados); ++i) {
-        if (i < Botoes.size() && Botoes[i].get())
-            Botoes[i]->setInteractable(estados[i]);
-        else
-            engine::Log::error(engine::concat("Manual: page button ", i, " is not set"));
+        const engine::Ref<engine::Button> botao = i < Botoes.size() ? Botoes[i] : engine::Ref<engine::Button>();
+        if (ObjetoDaCena::existe(botao, "Manual", engine::concat("Botoes[", i, "]"))) botao->setInteractable(estados[i]);
     }
 }
 

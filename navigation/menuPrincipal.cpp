@@ -77,12 +77,12 @@ void menuPrincipal::start() {
         [this] { startSequence(clickBtScoreGeral()); },
     };
     for (std::size_t i = 0; i < std::size(acoes); ++i) {
-        engine::SceneObject* objeto = i < BotoesMenu.size() ? BotoesMenu[i].get() : nullptr;
-        auto* botao = objeto ? objeto->getComponent<engine::Button>() : nullptr;
-        if (botao)
+        const engine::ObjectRef objeto = i < BotoesMenu.size() ? BotoesMenu[i] : engine::ObjectRef();
+        if (!ObjetoDaCena::existe(objeto, "menuPrincipal", engine::concat("BotoesMenu[", i, "]"))) continue;
+        if (auto* botao = objeto->getComponent<engine::Button>())
             botao->onClick.addListener(*this, acoes[i]);
         else
-            engine::Log::error(engine::concat("menuPrincipal: main button ", i, " is missing or has no Button"));
+            engine::Log::error(engine::concat("menuPrincipal: \"", objeto->path(), "\" não tem Button"));
     }
     // The language lasts for the run; a menu opened again shows the one chosen before.
     MudaIdioma(controleGeral::Idioma);
@@ -125,11 +125,8 @@ void menuPrincipal::AtualizaScore() {
     const auto ra = RegistroProgresso::entradas(store.getString(RegistroProgresso::chave(RegistroProgresso::DIDATICOS_RA, u)));
     // A record shorter than the marks leaves the marks it has no entry for as they are.
     for (std::size_t i = 0; i < checkScore.size(); ++i) {
+        if (!ObjetoDaCena::existe(checkScore[i], "menuPrincipal", engine::concat("checkScore[", i, "]"))) continue;
         engine::SceneObject* marca = checkScore[i].get();
-        if (!marca) {
-            engine::Log::error(engine::concat("menuPrincipal: score mark ", i, " is not set"));
-            continue;
-        }
         if (i < didaticos.size() && didaticos[i] == "N") marca->setActive(false);
         if (i < ra.size() && ra[i] == "S") marca->setActive(true);
     }
@@ -232,10 +229,8 @@ void menuPrincipal::SairProjeto() { controleGeral::facharAplicativo(); }
 
 void menuPrincipal::Manual(bool instancia) {
     if (instancia) {
-        if (auto* modelo = PrefabManualMobile.get())
-            manual_ = engine::instantiate(*modelo);
-        else
-            engine::Log::error("menuPrincipal: PrefabManualMobile is not set");
+        if (ObjetoDaCena::existe(PrefabManualMobile, "menuPrincipal", "PrefabManualMobile"))
+            manual_ = engine::instantiate(*PrefabManualMobile);
         return;
     }
     if (auto* aberto = manual_.get()) engine::destroy(*aberto);
@@ -243,10 +238,7 @@ void menuPrincipal::Manual(bool instancia) {
 }
 
 void menuPrincipal::Creditos(bool) {
-    if (auto* modelo = PrefabCreditos.get())
-        engine::instantiate(*modelo);
-    else
-        engine::Log::error("menuPrincipal: PrefabCreditos is not set");
+    if (ObjetoDaCena::existe(PrefabCreditos, "menuPrincipal", "PrefabCreditos")) engine::instantiate(*PrefabCreditos);
 }
 
 void menuPrincipal::MudaIdioma(int id) {

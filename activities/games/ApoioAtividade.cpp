@@ -3,6 +3,7 @@
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "shell/ObjetoDaCena.h"
 
 namespace meadow {
 
@@ -14,11 +15,7 @@ UteisDidaticos* ApoioAtividade::anfitriao(const char* quem) {
 
 void ApoioAtividade::entrada(bool ligada, const char* quem) {
     auto* host = anfitriao(quem);
-    if (!host) return;
-    if (auto* eventos = host->EvntSystem.get())
-        eventos->setActive(ligada);
-    else
-        engine::Log::error(engine::concat(quem, ": UteisDidaticos sem EvntSystem"));
+    if (host) ObjetoDaCena::ativa(host->EvntSystem, ligada, "UteisDidaticos", "EvntSystem");
 }
 
 void ApoioAtividade::defineAudioDidatico(const engine::AssetRef<engine::AudioClip>& clip) {

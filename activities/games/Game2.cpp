@@ -8,6 +8,7 @@
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "shell/ObjetoDaCena.h"
 #include "shell/TocaUmaVez.h"
 
 namespace meadow {
@@ -51,13 +52,9 @@ void Game2::TestaAcerto(engine::SceneObject* Go) {
     }
     // Out at the bottom: back to the top in the same column, no judgement.
     if (alvo->name() == "colisorBaixo") {
-        auto* respawn = PosicaoRespaw.get();
-        if (!respawn) {
-            engine::Log::error("Game2: PosicaoRespaw vazio");
-            return;
-        }
+        if (!ObjetoDaCena::existe(PosicaoRespaw, "Game2", "PosicaoRespaw")) return;
         engine::Vec3 p = Go->position();
-        p.y = respawn->position().y;
+        p.y = PosicaoRespaw->position().y;
         Go->setPosition(p);
         return;
     }

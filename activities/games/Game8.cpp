@@ -5,6 +5,7 @@
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
 #include "engine/media/AudioSource.h"
+#include "shell/ObjetoDaCena.h"
 #include "shell/TocaUmaVez.h"
 
 namespace meadow {
@@ -28,7 +29,7 @@ static const engine::Registration<Game8> registration("Game8", [](engine::TypeBu
 void Game8::onEnable() {
     if (const QuebraCabecaG8* q = atual("Game8")) {
         Randomizar::randomizaGO(q->pecas);
-        mostra(q->Box, true, "Game8.Box");
+        ObjetoDaCena::ativa(q->Box, true, "Game8", "Box");
     }
     ApoioAtividade::entrada(true, "Game8");
 }
@@ -92,9 +93,9 @@ engine::Sequence Game8::TocarAudio(engine::AssetRef<engine::AudioClip> Audio) {
     const QuebraCabecaG8* segundo = atual("Game8.TocarAudio");
     if (segundo) Randomizar::randomizaGO(segundo->pecas);
     if (Rodada >= 1 && static_cast<std::size_t>(Rodada - 1) < ListaQuebraCabecas.size())
-        mostra(ListaQuebraCabecas[static_cast<std::size_t>(Rodada - 1)].Box, false, "Game8.Box");
+        ObjetoDaCena::ativa(ListaQuebraCabecas[static_cast<std::size_t>(Rodada - 1)].Box, false, "Game8", "Box");
     co_await engine::waitSeconds(0.5f);
-    if (segundo) mostra(segundo->Box, true, "Game8.Box");
+    if (segundo) ObjetoDaCena::ativa(segundo->Box, true, "Game8", "Box");
     ApoioAtividade::entrada(true, "Game8");
 }
 
@@ -104,13 +105,6 @@ const QuebraCabecaG8* Game8::atual(const char* quem) const {
     engine::Log::error(engine::concat(quem, ": sem o quebra-cabeça ", Rodada, " em ListaQuebraCabecas (",
                                       ListaQuebraCabecas.size(), ")"));
     return nullptr;
-}
-
-void Game8::mostra(const engine::ObjectRef& box, bool ativo, const char* nome) {
-    if (auto* o = box.get())
-        o->setActive(ativo);
-    else
-        engine::Log::error(engine::concat(nome, " vazio"));
 }
 
 } // namespace meadow

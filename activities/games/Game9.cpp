@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiImage.h"
+#include "shell/ObjetoDaCena.h"
 #include "shell/TocaUmaVez.h"
 
 namespace meadow {
@@ -54,10 +55,7 @@ void Game9::start() {
     IdImagem = 0;
     Rodada = 0;
     VerificaJogos.fill("0");
-    if (auto* menu = MenuQuebraCabeca.get())
-        menu->setActive(false);
-    else
-        engine::Log::error("Game9: MenuQuebraCabeca vazio");
+    ObjetoDaCena::ativa(MenuQuebraCabeca, false, "Game9", "MenuQuebraCabeca");
     Randomizar::randomizaGO(BoxObjetos);
     ApoioAtividade::entrada(true, "Game9");
     // The first picture's pieces and slots are laid out in the template.
@@ -139,10 +137,8 @@ void Game9::ProxRodada() {
 }
 
 void Game9::Menu() {
-    if (auto* menu = MenuQuebraCabeca.get())
-        menu->setActive(!menu->activeSelf());
-    else
-        engine::Log::error("Game9.Menu: MenuQuebraCabeca vazio");
+    if (ObjetoDaCena::existe(MenuQuebraCabeca, "Game9", "MenuQuebraCabeca"))
+        MenuQuebraCabeca->setActive(!MenuQuebraCabeca->activeSelf());
     VerificarBotoesMenu();
 }
 
