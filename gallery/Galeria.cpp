@@ -197,7 +197,7 @@ void Galeria::ClicouDelResp(bool apg) {
         if (auto nome = arquivoListado(ImagemClicadaTXT)) {
             pasta().remove(*nome);
         } else {
-            engine::Log::error(engine::concat("Galeria: "", ImagemClicadaTXT, "" não é uma foto da galeria; nada foi apagado"));
+            engine::Log::error(engine::concat("Galeria: \"", ImagemClicadaTXT, "\" não é uma foto da galeria; nada foi apagado"));
         }
         PegaArquivos();
         mostra(ImagemGrande, false, "ImagemGrande");
@@ -209,7 +209,7 @@ void Galeria::Compartilhar() {
     const std::string caminho = ImagemClicadaTXT;
     engine::Log::info("caminho " + caminho);
     if (!arquivoListado(caminho)) {
-        engine::Log::error(engine::concat("Galeria: "", caminho, "" não é uma foto da galeria; não foi compartilhada"));
+        engine::Log::error(engine::concat("Galeria: \"", caminho, "\" não é uma foto da galeria; não foi compartilhada"));
         return;
     }
     engine::Desktop::current().shareFile(caminho);

@@ -54,18 +54,18 @@ void Manual::start() {
     engine::SceneObject* raiz = &object();
     while (raiz->parent()) raiz = raiz->parent();
     if (raiz->name() != kNomeInstancia)
-        engine::Log::warning(engine::concat("Manual: root \"", raiz->name(), "\" is not \"", kNomeInstancia, "\""));
+        engine::Log::warning(engine::concat("Manual: a raiz \"", raiz->name(), "\" não é \"", kNomeInstancia, "\""));
     canvas = engine::ObjectRef(raiz);
 
     idioma = controleGeral::Idioma;
     if (!idiomaValido(idioma)) {
-        engine::Log::error(engine::concat("Manual: language ", idioma, " does not exist; showing language 0"));
+        engine::Log::error(engine::concat("Manual: o idioma ", idioma, " não existe; fica o idioma 0"));
         idioma = 0;
     }
     marcaIdioma(idioma, true);
     contPrint = 0;
     contador = 0;
-    if (ManualInfos.empty()) engine::Log::error("Manual: no pages");
+    if (ManualInfos.empty()) engine::Log::error("Manual: não há páginas");
     startSequence(revela());
     botoesInterativos(false, false);
 }
@@ -123,7 +123,7 @@ void Manual::AcaoBotao(int id) {
         const int nova = contPrint + (id == 0 ? -1 : 1);
         // The buttons are blocked at the ends, so only a wrongly bound button gets here; stay on
         // the page instead of leaving the manual empty.
-        if (nova < 0 || nova >= paginas) engine::Log::error(engine::concat("Manual: no page ", nova, "; staying on page ", contPrint));
+        if (nova < 0 || nova >= paginas) engine::Log::error(engine::concat("Manual: não há a página ", nova, "; fica na página ", contPrint));
         else contPrint = nova;
         contador = 0;
         startSequence(revela());
@@ -137,7 +137,7 @@ void Manual::AcaoBotao(int id) {
         break;
     default:
         // The page was cleared above: show it again rather than leave the buttons blocked.
-        engine::Log::error(engine::concat("Manual: button action ", id, " does not exist"));
+        engine::Log::error(engine::concat("Manual: a ação de botão ", id, " não existe"));
         contador = 0;
         startSequence(revela());
         break;
@@ -146,7 +146,7 @@ void Manual::AcaoBotao(int id) {
 
 void Manual::MudaIdioma(int id) {
     if (!idiomaValido(id)) {
-        engine::Log::error(engine::concat("Manual: language ", id, " does not exist"));
+        engine::Log::error(engine::concat("Manual: o idioma ", id, " não existe"));
         return;
     }
     idioma = id;
@@ -170,7 +170,7 @@ void Manual::marcaIdioma(int i, bool escolhido) {
     auto* objeto = marca(i);
     auto* imagem = objeto ? objeto->getComponent<engine::RawImage>() : nullptr;
     if (!imagem) {
-        engine::Log::error(engine::concat("Manual: no \"Circulo", i, "\" with a raw image"));
+        engine::Log::error(engine::concat("Manual: não há \"Circulo", i, "\" com RawImage"));
         return;
     }
     // Alpha 1 of 255: almost transparent, still tappable; the chosen one opaque.
@@ -180,7 +180,7 @@ void Manual::marcaIdioma(int i, bool escolhido) {
 const std::string& Manual::textoNoIdioma(const CaixaTextoManual& caixa) const {
     static const std::string vazio;
     if (idioma < 0 || static_cast<std::size_t>(idioma) >= caixa.Texto.size()) {
-        engine::Log::error(engine::concat("Manual: a box of page ", contPrint, " has no text for language ", idioma));
+        engine::Log::error(engine::concat("Manual: uma caixa da página ", contPrint, " não tem texto no idioma ", idioma));
         return vazio;
     }
     return caixa.Texto[static_cast<std::size_t>(idioma)];

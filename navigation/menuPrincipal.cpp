@@ -92,7 +92,7 @@ void menuPrincipal::aplicaFonte(int valorMusica) {
     if (auto* fonte = object().getComponent<engine::AudioSource>())
         fonte->setEnabled(valorMusica != 1);
     else
-        engine::Log::warning(engine::concat("menuPrincipal: \"", object().path(), "\" has no AudioSource"));
+        engine::Log::warning(engine::concat("menuPrincipal: \"", object().path(), "\" não tem AudioSource"));
 }
 
 void menuPrincipal::RepeteSom() {
@@ -165,7 +165,7 @@ void menuPrincipal::clickFechaImgMaiorGaleria() {
     if (auto* grande = engine::find("ImagemGrande"))
         grande->setActive(false);
     else
-        engine::Log::warning("menuPrincipal: no open \"ImagemGrande\" to hide");
+        engine::Log::warning("menuPrincipal: não há \"ImagemGrande\" aberta para esconder");
 }
 
 void menuPrincipal::CliqueAlbum() {
@@ -179,7 +179,7 @@ void menuPrincipal::CarregaCena(const std::string& strCena) {
     engine::SceneObject* tela = TelaLoading.get();
     Loading* loading = tela ? tela->getComponent<Loading>() : nullptr;
     if (!loading) {
-        engine::Log::error(engine::concat("menuPrincipal: TelaLoading has no Loading; \"", strCena, "\" does not open"));
+        engine::Log::error(engine::concat("menuPrincipal: TelaLoading não tem Loading; \"", strCena, "\" não abre"));
         return;
     }
     loading->Cena = strCena;
@@ -243,12 +243,12 @@ void menuPrincipal::Creditos(bool) {
 
 void menuPrincipal::MudaIdioma(int id) {
     controleGeral::Idioma = id;
-    if (id < 0 || id >= kIdiomas) engine::Log::error(engine::concat("menuPrincipal: no \"Circulo", id, "\" for language ", id));
+    if (id < 0 || id >= kIdiomas) engine::Log::error(engine::concat("menuPrincipal: não há \"Circulo", id, "\" para o idioma ", id));
     for (int i = 0; i < kIdiomas; ++i) {
         engine::SceneObject* marca = engine::find("Circulo" + std::to_string(i));
         auto* imagem = marca ? marca->getComponent<engine::RawImage>() : nullptr;
         if (!imagem) {
-            engine::Log::error(engine::concat("menuPrincipal: no \"Circulo", i, "\" with a raw image"));
+            engine::Log::error(engine::concat("menuPrincipal: não há \"Circulo", i, "\" com RawImage"));
             continue;
         }
         // Alpha 1 of 255: almost transparent; the chosen one opaque.

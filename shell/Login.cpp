@@ -68,7 +68,7 @@ engine::Sequence Login::Logar() {
     }
     // Checked before anything is stored, so a bad answer leaves no half-done login behind.
     if (!Aluno::RegistroValido(resposta)) {
-        engine::Log::error("Login: the answer holds no valid student record; nothing stored");
+        engine::Log::error("Login: a resposta não traz um registro de aluno válido; nada foi guardado");
         Mensagem::Mostra(Mensagem::RESPOSTA_INVALIDA);
         co_return;
     }
