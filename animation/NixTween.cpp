@@ -42,7 +42,7 @@ void NixTween::tocaSomQuandoInicia() {
     if (!SomQuandoInicia) return;
     auto* fonte = object().getComponent<engine::AudioSource>();
     if (!fonte) {
-        engine::Log::error(engine::concat("NixTween on \"", object().path(), "\": no audio source for its start sound"));
+        engine::Log::error(engine::concat("NixTween em \"", object().path(), "\": SomQuandoInicia sem AudioSource"));
         return;
     }
     fonte->clip = SomQuandoInicia;

@@ -6,12 +6,13 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiImage.h"
+#include "shell/ObjetoDaCena.h"
 
 namespace meadow::passos {
 
 engine::SceneObject* alvo(const engine::ObjectRef& go, const engine::Component& dono, std::string_view sequencia) {
     if (auto* objeto = go.get()) return objeto;
-    engine::Log::error(engine::concat(sequencia, " on \"", dono.object().path(), "\": no object to animate (go is empty)"));
+    ObjetoDaCena::avisaVazio(engine::concat(sequencia, " em \"", dono.object().path(), "\""), "go");
     return nullptr;
 }
 
@@ -19,21 +20,21 @@ void poePosicaoAncorada(engine::SceneObject& go, engine::Vec2 posicao) {
     if (auto* rect = go.rect())
         rect->setAnchoredPosition(posicao);
     else
-        engine::Log::error(engine::concat("\"", go.path(), "\" has no UI rectangle to place"));
+        engine::Log::error(engine::concat("\"", go.path(), "\" não tem retângulo de UI para posicionar"));
 }
 
 void poeAlpha(engine::SceneObject& go, float alpha) {
     if (auto* grafico = go.getComponent<engine::Graphic>())
         grafico->color.a = alpha;
     else
-        engine::Log::error(engine::concat("\"", go.path(), "\" has no image whose alpha to set"));
+        engine::Log::error(engine::concat("\"", go.path(), "\" não tem imagem para receber o alfa"));
 }
 
 void desvaneceAlpha(engine::SceneObject& go, bool imagemRaw, float destino, float tempo) {
     engine::Graphic* grafico = imagemRaw ? static_cast<engine::Graphic*>(go.getComponent<engine::RawImage>())
                                          : static_cast<engine::Graphic*>(go.getComponent<engine::UiImage>());
     if (!grafico) {
-        engine::Log::error(engine::concat("\"", go.path(), "\" has no ", imagemRaw ? "raw image" : "image", " to fade"));
+        engine::Log::error(engine::concat("\"", go.path(), "\" não tem ", imagemRaw ? "RawImage" : "Image", " para esmaecer"));
         return;
     }
     // The graphic owns the fade, so it ends with the graphic and outlives the component that asked.
@@ -52,13 +53,13 @@ void poePreenchimento(engine::SceneObject& go, float quanto) {
     if (auto* imagem = go.getComponent<engine::UiImage>())
         imagem->setFillAmount(quanto);
     else
-        engine::Log::error(engine::concat("\"", go.path(), "\" has no image to fill"));
+        engine::Log::error(engine::concat("\"", go.path(), "\" não tem Image para preencher"));
 }
 
 engine::Rect retanguloNaTela(const engine::SceneObject& transform) {
     const auto* rect = transform.rect();
     if (!rect) {
-        engine::Log::error(engine::concat("\"", transform.path(), "\" has no UI rectangle to measure"));
+        engine::Log::error(engine::concat("\"", transform.path(), "\" não tem retângulo de UI para medir"));
         return {};
     }
     const engine::Vec3 escala = transform.lossyScale();

@@ -116,12 +116,8 @@ engine::Sequence Galeria::CarregaPagina(int recarga) {
 }
 
 void Galeria::colocaFoto(const std::string& nome, const std::shared_ptr<engine::Texture>& textura, int coluna, int linha) {
-    auto* modelo = PrefabFoto.get();
-    if (!modelo) {
-        engine::Log::error("Galeria: PrefabFoto não está definido");
-        return;
-    }
-    engine::SceneObject& foto = engine::instantiate(*modelo, &object());
+    if (!ObjetoDaCena::existe(PrefabFoto, "Galeria", "PrefabFoto")) return;
+    engine::SceneObject& foto = engine::instantiate(*PrefabFoto, &object());
     foto.setLocalPosition(engine::Vec3(InicioPrateleiraX + Espaco * static_cast<float>(coluna),
                                        InicioPrateleiraY + EspacoAbaixo * static_cast<float>(linha), 0));
     foto.setLocalScale(engine::Vec3(1));
@@ -141,14 +137,13 @@ void Galeria::colocaFoto(const std::string& nome, const std::shared_ptr<engine::
 }
 
 void Galeria::colocaIndicadores(int paginas) {
-    auto* modelo = PrefabIndicador.get();
-    auto* pai = PaiIndicador.get();
-    if (paginas > 0 && (!modelo || !pai)) {
-        engine::Log::error("Galeria: PrefabIndicador ou PaiIndicador não está definido");
-        return;
-    }
+    if (paginas <= 0) return;
+    // Both fields are told when both are empty.
+    const bool modelo = ObjetoDaCena::existe(PrefabIndicador, "Galeria", "PrefabIndicador");
+    const bool pai = ObjetoDaCena::existe(PaiIndicador, "Galeria", "PaiIndicador");
+    if (!modelo || !pai) return;
     for (int i = 0; i < paginas; ++i) {
-        engine::SceneObject& marca = engine::instantiate(*modelo, pai);
+        engine::SceneObject& marca = engine::instantiate(*PrefabIndicador, PaiIndicador.get());
         marca.setLocalScale(engine::Vec3(1));
         const std::size_t qual = i == paginaAtual ? 0 : 1;
         auto* imagem = marca.getComponent<engine::RawImage>();
@@ -202,7 +197,7 @@ void Galeria::ClicouDelResp(bool apg) {
         if (auto nome = arquivoListado(ImagemClicadaTXT)) {
             pasta().remove(*nome);
         } else {
-            engine::Log::error(engine::concat("Galeria: "", ImagemClicadaTXT, "" não é uma foto da galeria; nada foi apagado"));
+            engine::Log::error(engine::concat("Galeria: \"", ImagemClicadaTXT, "\" não é uma foto da galeria; nada foi apagado"));
         }
         PegaArquivos();
         mostra(ImagemGrande, false, "ImagemGrande");
@@ -214,7 +209,7 @@ void Galeria::Compartilhar() {
     const std::string caminho = ImagemClicadaTXT;
     engine::Log::info("caminho " + caminho);
     if (!arquivoListado(caminho)) {
-        engine::Log::error(engine::concat("Galeria: "", caminho, "" não é uma foto da galeria; não foi compartilhada"));
+        engine::Log::error(engine::concat("Galeria: \"", caminho, "\" não é uma foto da galeria; não foi compartilhada"));
         return;
     }
     engine::Desktop::current().shareFile(caminho);

@@ -1,8 +1,8 @@
 #include "navigation/Creditos.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "shell/ObjetoDaCena.h"
 
 namespace meadow {
 
@@ -12,10 +12,7 @@ static const engine::Registration<Creditos> registration("Creditos", [](engine::
 });
 
 void Creditos::Fechar() {
-    if (auto* painel = CanvasCredito.get())
-        engine::destroy(*painel);
-    else
-        engine::Log::error("Creditos: CanvasCredito is not set");
+    if (ObjetoDaCena::existe(CanvasCredito, "Creditos", "CanvasCredito")) engine::destroy(*CanvasCredito);
 }
 
 } // namespace meadow

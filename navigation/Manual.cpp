@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "shell/ObjetoDaCena.h"
 #include "shell/controleGeral.h"
 
 namespace meadow {
@@ -53,18 +54,18 @@ void Manual::start() {
     engine::SceneObject* raiz = &object();
     while (raiz->parent()) raiz = raiz->parent();
     if (raiz->name() != kNomeInstancia)
-        engine::Log::warning(engine::concat("Manual: root \"", raiz->name(), "\" is not \"", kNomeInstancia, "\""));
+        engine::Log::warning(engine::concat("Manual: a raiz \"", raiz->name(), "\" não é \"", kNomeInstancia, "\""));
     canvas = engine::ObjectRef(raiz);
 
     idioma = controleGeral::Idioma;
     if (!idiomaValido(idioma)) {
-        engine::Log::error(engine::concat("Manual: language ", idioma, " does not exist; showing language 0"));
+        engine::Log::error(engine::concat("Manual: o idioma ", idioma, " não existe; fica o idioma 0"));
         idioma = 0;
     }
     marcaIdioma(idioma, true);
     contPrint = 0;
     contador = 0;
-    if (ManualInfos.empty()) engine::Log::error("Manual: no pages");
+    if (ManualInfos.empty()) engine::Log::error("Manual: não há páginas");
     startSequence(revela());
     botoesInterativos(false, false);
 }
@@ -96,10 +97,8 @@ engine::Sequence Manual::revela() {
 void Manual::botoesInterativos(bool anterior, bool proximo) {
     const bool estados[] = {anterior, proximo};
     for (std::size_t i = 0; i < std::size(estados); ++i) {
-        if (i < Botoes.size() && Botoes[i].get())
-            Botoes[i]->setInteractable(estados[i]);
-        else
-            engine::Log::error(engine::concat("Manual: page button ", i, " is not set"));
+        const engine::Ref<engine::Button> botao = i < Botoes.size() ? Botoes[i] : engine::Ref<engine::Button>();
+        if (ObjetoDaCena::existe(botao, "Manual", engine::concat("Botoes[", i, "]"))) botao->setInteractable(estados[i]);
     }
 }
 
@@ -124,7 +123,7 @@ void Manual::AcaoBotao(int id) {
         const int nova = contPrint + (id == 0 ? -1 : 1);
         // The buttons are blocked at the ends, so only a wrongly bound button gets here; stay on
         // the page instead of leaving the manual empty.
-        if (nova < 0 || nova >= paginas) engine::Log::error(engine::concat("Manual: no page ", nova, "; staying on page ", contPrint));
+        if (nova < 0 || nova >= paginas) engine::Log::error(engine::concat("Manual: não há a página ", nova, "; fica na página ", contPrint));
         else contPrint = nova;
         contador = 0;
         startSequence(revela());
@@ -138,7 +137,7 @@ void Manual::AcaoBotao(int id) {
         break;
     default:
         // The page was cleared above: show it again rather than leave the buttons blocked.
-        engine::Log::error(engine::concat("Manual: button action ", id, " does not exist"));
+        engine::Log::error(engine::concat("Manual: a ação de botão ", id, " não existe"));
         contador = 0;
         startSequence(revela());
         break;
@@ -147,7 +146,7 @@ void Manual::AcaoBotao(int id) {
 
 void Manual::MudaIdioma(int id) {
     if (!idiomaValido(id)) {
-        engine::Log::error(engine::concat("Manual: language ", id, " does not exist"));
+        engine::Log::error(engine::concat("Manual: o idioma ", id, " não existe"));
         return;
     }
     idioma = id;
@@ -171,7 +170,7 @@ void Manual::marcaIdioma(int i, bool escolhido) {
     auto* objeto = marca(i);
     auto* imagem = objeto ? objeto->getComponent<engine::RawImage>() : nullptr;
     if (!imagem) {
-        engine::Log::error(engine::concat("Manual: no \"Circulo", i, "\" with a raw image"));
+        engine::Log::error(engine::concat("Manual: não há \"Circulo", i, "\" com RawImage"));
         return;
     }
     // Alpha 1 of 255: almost transparent, still tappable; the chosen one opaque.
@@ -181,7 +180,7 @@ void Manual::marcaIdioma(int i, bool escolhido) {
 const std::string& Manual::textoNoIdioma(const CaixaTextoManual& caixa) const {
     static const std::string vazio;
     if (idioma < 0 || static_cast<std::size_t>(idioma) >= caixa.Texto.size()) {
-        engine::Log::error(engine::concat("Manual: a box of page ", contPrint, " has no text for language ", idioma));
+        engine::Log::error(engine::concat("Manual: uma caixa da página ", contPrint, " não tem texto no idioma ", idioma));
         return vazio;
     }
     return caixa.Texto[static_cast<std::size_t>(idioma)];

@@ -77,12 +77,12 @@ void menuPrincipal::start() {
         [this] { startSequence(clickBtScoreGeral()); },
     };
     for (std::size_t i = 0; i < std::size(acoes); ++i) {
-        engine::SceneObject* objeto = i < BotoesMenu.size() ? BotoesMenu[i].get() : nullptr;
-        auto* botao = objeto ? objeto->getComponent<engine::Button>() : nullptr;
-        if (botao)
+        const engine::ObjectRef objeto = i < BotoesMenu.size() ? BotoesMenu[i] : engine::ObjectRef();
+        if (!ObjetoDaCena::existe(objeto, "menuPrincipal", engine::concat("BotoesMenu[", i, "]"))) continue;
+        if (auto* botao = objeto->getComponent<engine::Button>())
             botao->onClick.addListener(*this, acoes[i]);
         else
-            engine::Log::error(engine::concat("menuPrincipal: main button ", i, " is missing or has no Button"));
+            engine::Log::error(engine::concat("menuPrincipal: \"", objeto->path(), "\" não tem Button"));
     }
     // The language lasts for the run; a menu opened again shows the one chosen before.
     MudaIdioma(controleGeral::Idioma);
@@ -92,7 +92,7 @@ void menuPrincipal::aplicaFonte(int valorMusica) {
     if (auto* fonte = object().getComponent<engine::AudioSource>())
         fonte->setEnabled(valorMusica != 1);
     else
-        engine::Log::warning(engine::concat("menuPrincipal: \"", object().path(), "\" has no AudioSource"));
+        engine::Log::warning(engine::concat("menuPrincipal: \"", object().path(), "\" não tem AudioSource"));
 }
 
 void menuPrincipal::RepeteSom() {
@@ -125,11 +125,8 @@ void menuPrincipal::AtualizaScore() {
     const auto ra = RegistroProgresso::entradas(store.getString(RegistroProgresso::chave(RegistroProgresso::DIDATICOS_RA, u)));
     // A record shorter than the marks leaves the marks it has no entry for as they are.
     for (std::size_t i = 0; i < checkScore.size(); ++i) {
+        if (!ObjetoDaCena::existe(checkScore[i], "menuPrincipal", engine::concat("checkScore[", i, "]"))) continue;
         engine::SceneObject* marca = checkScore[i].get();
-        if (!marca) {
-            engine::Log::error(engine::concat("menuPrincipal: score mark ", i, " is not set"));
-            continue;
-        }
         if (i < didaticos.size() && didaticos[i] == "N") marca->setActive(false);
         if (i < ra.size() && ra[i] == "S") marca->setActive(true);
     }
@@ -168,7 +165,7 @@ void menuPrincipal::clickFechaImgMaiorGaleria() {
     if (auto* grande = engine::find("ImagemGrande"))
         grande->setActive(false);
     else
-        engine::Log::warning("menuPrincipal: no open \"ImagemGrande\" to hide");
+        engine::Log::warning("menuPrincipal: não há \"ImagemGrande\" aberta para esconder");
 }
 
 void menuPrincipal::CliqueAlbum() {
@@ -182,7 +179,7 @@ void menuPrincipal::CarregaCena(const std::string& strCena) {
     engine::SceneObject* tela = TelaLoading.get();
     Loading* loading = tela ? tela->getComponent<Loading>() : nullptr;
     if (!loading) {
-        engine::Log::error(engine::concat("menuPrincipal: TelaLoading has no Loading; \"", strCena, "\" does not open"));
+        engine::Log::error(engine::concat("menuPrincipal: TelaLoading não tem Loading; \"", strCena, "\" não abre"));
         return;
     }
     loading->Cena = strCena;
@@ -232,10 +229,8 @@ void menuPrincipal::SairProjeto() { controleGeral::facharAplicativo(); }
 
 void menuPrincipal::Manual(bool instancia) {
     if (instancia) {
-        if (auto* modelo = PrefabManualMobile.get())
-            manual_ = engine::instantiate(*modelo);
-        else
-            engine::Log::error("menuPrincipal: PrefabManualMobile is not set");
+        if (ObjetoDaCena::existe(PrefabManualMobile, "menuPrincipal", "PrefabManualMobile"))
+            manual_ = engine::instantiate(*PrefabManualMobile);
         return;
     }
     if (auto* aberto = manual_.get()) engine::destroy(*aberto);
@@ -243,20 +238,17 @@ void menuPrincipal::Manual(bool instancia) {
 }
 
 void menuPrincipal::Creditos(bool) {
-    if (auto* modelo = PrefabCreditos.get())
-        engine::instantiate(*modelo);
-    else
-        engine::Log::error("menuPrincipal: PrefabCreditos is not set");
+    if (ObjetoDaCena::existe(PrefabCreditos, "menuPrincipal", "PrefabCreditos")) engine::instantiate(*PrefabCreditos);
 }
 
 void menuPrincipal::MudaIdioma(int id) {
     controleGeral::Idioma = id;
-    if (id < 0 || id >= kIdiomas) engine::Log::error(engine::concat("menuPrincipal: no \"Circulo", id, "\" for language ", id));
+    if (id < 0 || id >= kIdiomas) engine::Log::error(engine::concat("menuPrincipal: não há \"Circulo", id, "\" para o idioma ", id));
     for (int i = 0; i < kIdiomas; ++i) {
         engine::SceneObject* marca = engine::find("Circulo" + std::to_string(i));
         auto* imagem = marca ? marca->getComponent<engine::RawImage>() : nullptr;
         if (!imagem) {
-            engine::Log::error(engine::concat("menuPrincipal: no \"Circulo", i, "\" with a raw image"));
+            engine::Log::error(engine::concat("menuPrincipal: não há \"Circulo", i, "\" com RawImage"));
             continue;
         }
         // Alpha 1 of 255: almost transparent; the chosen one opaque.

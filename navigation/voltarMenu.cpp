@@ -1,7 +1,7 @@
 #include "navigation/voltarMenu.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "shell/ObjetoDaCena.h"
 #include "shell/controleGeral.h"
 
 namespace meadow {
@@ -13,10 +13,7 @@ static const engine::Registration<voltarMenu> registration("voltarMenu", [](engi
 
 void voltarMenu::volta() {
     // The slider the transition fills is found by name, so the screen must be showing first.
-    if (auto* tela = telaLoad.get())
-        tela->setActive(true);
-    else
-        engine::Log::error(engine::concat("voltarMenu: \"", object().path(), "\" has no telaLoad"));
+    ObjetoDaCena::ativa(telaLoad, true, "voltarMenu", "telaLoad");
     startSequence(controleGeral::loadCenaGeral("menuPrincipal", ""));
 }
 

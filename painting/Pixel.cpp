@@ -13,7 +13,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "shell/ObjetoDaCena.h"
 #include "shell/RegistroProgresso.h"
+#include "shell/TocaUmaVez.h"
 #include "shell/controleGeral.h"
 
 namespace meadow {
@@ -114,11 +116,8 @@ void Pixel::start() {
     JogosCompletos = RegistroProgresso::entradas(RecebePlayerPrefJogosCompletos);
 
     for (std::size_t i = 0; i < JogosDisponiveis.size() && i < BtsEscolhaJogo.size(); ++i) {
+        if (!ObjetoDaCena::existe(BtsEscolhaJogo[i], "Pixel", engine::concat("BtsEscolhaJogo[", i, "]"))) continue;
         engine::SceneObject* botao = BtsEscolhaJogo[i].get();
-        if (!botao) {
-            engine::Log::error(engine::concat("Pixel: BtsEscolhaJogo[", i, "] is not set"));
-            continue;
-        }
         if (JogosDisponiveis[i] == "N") tranca(*botao);
         if (i < JogosCompletos.size() && JogosCompletos[i] == "S" && JogosDisponiveis[i] == "S") {
             if (auto* marca = botao->child(2))
@@ -240,14 +239,10 @@ engine::Sequence Pixel::TempoPrimeiraSelecaoCor() {
 }
 
 engine::Sequence Pixel::AnimaLoad() {
-    engine::SceneObject* tela = Loading.get();
-    if (!tela) {
-        engine::Log::error("Pixel.AnimaLoad: Loading is not set");
-        co_return;
-    }
+    if (!ObjetoDaCena::existe(Loading, "Pixel", "Loading")) co_return;
     for (;;) {
         co_await engine::waitSeconds(0.1f);
-        tela = Loading.get();
+        engine::SceneObject* tela = Loading.get();
         if (!tela) co_return;
         engine::SceneObject* quadro = tela->child(0);
         auto* imagem = quadro ? quadro->getComponent<engine::UiImage>() : nullptr;
@@ -264,11 +259,8 @@ engine::Sequence Pixel::AnimaLoad() {
 void Pixel::SelecionaCor(engine::SceneObject* CorClicada) {
     if (!CorClicada) return;
     CorSelecionada = numeroDoRotulo(*CorClicada).value_or(0);
+    if (!ObjetoDaCena::existe(Selecao, "Pixel", "Selecao")) return;
     engine::SceneObject* selecao = Selecao.get();
-    if (!selecao) {
-        engine::Log::error("Pixel.SelecionaCor: Selecao is not set");
-        return;
-    }
     selecao->setPosition(CorClicada->position());
     if (auto* imagem = CorClicada->getComponent<engine::UiImage>()) defineCor(*selecao, imagem->color);
     selecao->setActive(true);
@@ -305,21 +297,18 @@ engine::Sequence Pixel::TocaSomEChecaFim(bool acerto) {
         engine::PreferenceStore::current().setString(RegistroProgresso::chave(RegistroProgresso::PIXEL, usuario()),
                                                      RecebePlayerPrefJogosCompletos);
         engine::Log::info("STR pixel: " + RecebePlayerPrefJogosCompletos);
-        const float duracao = tocaUmaVez(SomFinal, "SomFinal");
+        const float duracao = tocaUmaVez(*this, SomFinal, "Pixel", "SomFinal");
         if (auto* box = BoxScore.get()) box->setActive(true);
         co_await engine::waitSeconds(duracao);
     } else {
-        co_await engine::waitSeconds(tocaUmaVez(SomDeErro, "SomDeErro"));
+        co_await engine::waitSeconds(tocaUmaVez(*this, SomDeErro, "Pixel", "SomDeErro"));
     }
     entrada(true);
 }
 
 void Pixel::GerenciaEscala(bool Aumenta) {
+    if (!ObjetoDaCena::existe(ContentPixel, "Pixel", "ContentPixel")) return;
     engine::SceneObject* grade = ContentPixel.get();
-    if (!grade) {
-        engine::Log::error("Pixel.GerenciaEscala: ContentPixel is not set");
-        return;
-    }
     float s = grade->localScale().x;
     if (Aumenta) {
         if (s >= kEscalaMaxima) return;
@@ -349,11 +338,8 @@ engine::Sequence Pixel::TempoDesligaSCroll(bool Liga) {
 
 void Pixel::GerenciaBoxRA() {
     if (!PodeClicarRA) return;
+    if (!ObjetoDaCena::existe(BoxDesenhosRA, "Pixel", "BoxDesenhosRA")) return;
     engine::SceneObject* box = BoxDesenhosRA.get();
-    if (!box) {
-        engine::Log::error("Pixel.GerenciaBoxRA: BoxDesenhosRA is not set");
-        return;
-    }
     PodeClicarRA = false;
     const engine::Vec3 escala = ApareceBoxRA ? engine::Vec3(1, 1, 1) : engine::Vec3(0, 0, 0);
     ApareceBoxRA = !ApareceBoxRA;
@@ -369,28 +355,11 @@ void Pixel::FinalizaOuVolta() {
 }
 
 void Pixel::SairJogoPixel() {
-    if (auto* tela = Load.get())
-        tela->setActive(true);
-    else
-        engine::Log::error("Pixel.SairJogoPixel: Load is not set");
-}
-
-float Pixel::tocaUmaVez(const engine::AssetRef<engine::AudioClip>& som, const char* qual) {
-    if (!som) {
-        engine::Log::error(engine::concat("Pixel: ", qual, " is not set"));
-        return 0.0f;
-    }
-    auto* fonte = object().getComponent<engine::AudioSource>();
-    // With the music setting off the source is disabled and stays silent; the pause still holds.
-    if (fonte) fonte->playOneShot(som);
-    return static_cast<float>(som->lengthSeconds());
+    ObjetoDaCena::ativa(Load, true, "Pixel", "Load");
 }
 
 void Pixel::entrada(bool ligada) {
-    if (auto* eventos = EvntSystem.get())
-        eventos->setActive(ligada);
-    else
-        engine::Log::error("Pixel: EvntSystem is not set");
+    ObjetoDaCena::ativa(EvntSystem, ligada, "Pixel", "EvntSystem");
 }
 
 } // namespace meadow

@@ -62,8 +62,6 @@ private:
     engine::Sequence TempoDesligaSCroll(bool Liga);
     engine::Sequence AnimaLoad();
 
-    // Plays a clip once on the audio source of this object and gives its length.
-    float tocaUmaVez(const engine::AssetRef<engine::AudioClip>& som, const char* qual);
     void entrada(bool ligada);
     const Figura* figura() const;
 

@@ -48,7 +48,7 @@ void Configuracoes::CarregaConfig() {
     const Endpoint& e = Brelo ? kBrelo : kQuor;
     std::string port = engine::Settings::get(e.portKey, e.port);
     if (!validPort(port)) {
-        engine::Log::error(engine::concat("Configuracoes: \"", e.portKey, "\" is not a port (", port, "); using ", e.port));
+        engine::Log::error(engine::concat("Configuracoes: \"", e.portKey, "\" não é uma porta (", port, "); usando ", e.port));
         port = e.port;
     }
     urlServidor = "https://" + engine::Settings::get(e.hostKey) + ":" + port + e.path;

@@ -9,6 +9,7 @@
 #include "shell/Configuracoes.h"
 #include "shell/Mensagem.h"
 #include "shell/NomesPlayerPrefs.h"
+#include "shell/ObjetoDaCena.h"
 #include "shell/RegistroProgresso.h"
 #include "shell/Uteis.h"
 #include "shell/controleGeral.h"
@@ -25,10 +26,7 @@ static const engine::Registration<Login> registration("Login", [](engine::TypeBu
 
 void Login::start() {
     if (engine::PreferenceStore::current().getString(NomesPlayerPrefs::USUARIO).empty()) return;
-    if (auto* menu = proximaCena.get())
-        menu->setActive(true);
-    else
-        engine::Log::error("Login: no proximaCena to show for the logged-in pupil");
+    ObjetoDaCena::ativa(proximaCena, true, "Login", "proximaCena");
     object().setActive(false);
     Aluno::Carrega();
 }
@@ -49,9 +47,8 @@ void Login::mostraEsconde(const engine::ObjectRef& esconde, bool ativo) {
 
 engine::Sequence Login::Logar() {
     // Read before the wait: the fields may be edited while the request runs.
-    const std::string usuario = Usuario ? Usuario->text : std::string();
-    const std::string senha = Senha ? Senha->text : std::string();
-    if (!Usuario || !Senha) engine::Log::error("Login: the panel lacks its Usuario or Senha field");
+    const std::string usuario = ObjetoDaCena::existe(Usuario, "Login", "Usuario") ? Usuario->text : std::string();
+    const std::string senha = ObjetoDaCena::existe(Senha, "Login", "Senha") ? Senha->text : std::string();
 
     mostraEsconde(Esconde, true);
     Configuracoes::CarregaConfig();
@@ -71,7 +68,7 @@ engine::Sequence Login::Logar() {
     }
     // Checked before anything is stored, so a bad answer leaves no half-done login behind.
     if (!Aluno::RegistroValido(resposta)) {
-        engine::Log::error("Login: the answer holds no valid student record; nothing stored");
+        engine::Log::error("Login: a resposta não traz um registro de aluno válido; nada foi guardado");
         Mensagem::Mostra(Mensagem::RESPOSTA_INVALIDA);
         co_return;
     }

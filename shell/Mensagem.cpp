@@ -13,7 +13,7 @@ void Mensagem::Mostra(const std::string& txt) {
     for (auto* estaticos : engine::World::current().findObjectsOfType<Estaticos>())
         if ((modelo = estaticos->CaixaMsg.get())) break;
     if (!modelo) {
-        engine::Log::error(engine::concat("Mensagem: no Estaticos with a CaixaMsg template; not shown: ", txt));
+        engine::Log::error(engine::concat("Mensagem: nenhum Estaticos tem o modelo CaixaMsg; não mostrada: ", txt));
         return;
     }
     engine::SceneObject& caixa = engine::instantiate(*modelo);
@@ -21,7 +21,7 @@ void Mensagem::Mostra(const std::string& txt) {
     if (auto* msg = caixa.getComponentInChildren<Msg>())
         msg->ColocaTexto(txt);
     else
-        engine::Log::error(engine::concat("Mensagem: the CaixaMsg template has no Msg; not shown: ", txt));
+        engine::Log::error(engine::concat("Mensagem: o modelo CaixaMsg não tem Msg; não mostrada: ", txt));
 }
 
 } // namespace meadow

@@ -1,8 +1,8 @@
 #include "shell/Msg.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "shell/ObjetoDaCena.h"
 
 namespace meadow {
 
@@ -12,10 +12,7 @@ static const engine::Registration<Msg> registration("Msg", [](engine::TypeBuilde
 });
 
 void Msg::ColocaTexto(const std::string& txt) {
-    if (auto* texto = Texto.get())
-        texto->setText(txt);
-    else
-        engine::Log::error(engine::concat("Msg: \"", object().path(), "\" has no Texto; not shown: ", txt));
+    if (ObjetoDaCena::existe(Texto, "Msg", "Texto")) Texto->setText(txt);
 }
 
 void Msg::Sai() { engine::destroy(object()); }

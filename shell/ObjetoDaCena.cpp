@@ -4,10 +4,8 @@
 
 namespace meadow::ObjetoDaCena {
 
-bool existe(const engine::ObjectRef& objeto, std::string_view dono, std::string_view campo) {
-    if (objeto) return true;
+void avisaVazio(std::string_view dono, std::string_view campo) {
     engine::Log::error(engine::concat(dono, ": o campo ", campo, " está vazio"));
-    return false;
 }
 
 void ativa(const engine::ObjectRef& objeto, bool ativo, std::string_view dono, std::string_view campo) {

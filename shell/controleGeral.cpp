@@ -110,7 +110,7 @@ engine::Sequence controleGeral::loadCenaGeral(std::string nomeCenaGeral, std::st
     engine::SceneObject* objeto = engine::find("SliderLogin");
     engine::Ref<engine::Slider> slider(objeto ? objeto->getComponent<engine::Slider>() : nullptr);
     if (!slider) {
-        engine::Log::error("loadCenaGeral: no \"SliderLogin\" slider in the scene; nothing loads");
+        engine::Log::error("loadCenaGeral: a cena não tem o slider \"SliderLogin\"; nada carrega");
         co_return;
     }
     slider->setValue(0);

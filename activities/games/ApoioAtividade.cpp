@@ -3,7 +3,7 @@
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/media/AudioSource.h"
+#include "shell/ObjetoDaCena.h"
 
 namespace meadow {
 
@@ -15,29 +15,11 @@ UteisDidaticos* ApoioAtividade::anfitriao(const char* quem) {
 
 void ApoioAtividade::entrada(bool ligada, const char* quem) {
     auto* host = anfitriao(quem);
-    if (!host) return;
-    if (auto* eventos = host->EvntSystem.get())
-        eventos->setActive(ligada);
-    else
-        engine::Log::error(engine::concat(quem, ": UteisDidaticos sem EvntSystem"));
+    if (host) ObjetoDaCena::ativa(host->EvntSystem, ligada, "UteisDidaticos", "EvntSystem");
 }
 
 void ApoioAtividade::defineAudioDidatico(const engine::AssetRef<engine::AudioClip>& clip) {
     UteisDidaticos::AudioDidatico = clip;
-}
-
-float ApoioAtividade::tocaUmaVez(engine::Component& dono, const engine::AssetRef<engine::AudioClip>& clip, const char* quem) {
-    if (!clip) {
-        engine::Log::error(engine::concat(quem, ": som vazio em ", dono.object().name()));
-        return 0.0f;
-    }
-    auto* fonte = dono.object().getComponent<engine::AudioSource>();
-    if (!fonte) {
-        engine::Log::error(engine::concat(quem, ": ", dono.object().name(), " não tem AudioSource"));
-        return 0.0f;
-    }
-    fonte->playOneShot(clip);
-    return duracao(clip);
 }
 
 engine::AssetRef<engine::AudioClip> ApoioAtividade::audioDoPrompt(const std::vector<engine::AssetRef<engine::AudioClip>>& audios,

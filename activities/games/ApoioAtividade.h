@@ -1,12 +1,11 @@
 #pragma once
 // What the activities share in their dealings with the activity host:
-// switching UI input, naming the prompt the repeat-sound button replays, playing a clip on the
-// activity's own audio source, and reading the digit at the end of an answer's name.
+// switching UI input, naming the prompt the repeat-sound button replays, finding a prompt's clip,
+// and reading the digit at the end of an answer's name. Playing a clip is shell/TocaUmaVez.
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/media/AudioClip.h"
 
@@ -22,9 +21,6 @@ public:
     static void entrada(bool ligada, const char* quem);
     // The repeat-sound button replays this clip from now on.
     static void defineAudioDidatico(const engine::AssetRef<engine::AudioClip>& clip);
-    // Plays the clip once on the audio source of the component's own object and gives its length
-    // in seconds; 0 (with a log line) when there is no clip or no source.
-    static float tocaUmaVez(engine::Component& dono, const engine::AssetRef<engine::AudioClip>& clip, const char* quem);
     // Audios[k]; an empty clip (with a log line) when the scene data has no such prompt, so the
     // prompt playback still switches input back on.
     static engine::AssetRef<engine::AudioClip> audioDoPrompt(const std::vector<engine::AssetRef<engine::AudioClip>>& audios,

@@ -4,6 +4,7 @@
 #include "activities/host/Randomizar.h"
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
+#include "shell/TocaUmaVez.h"
 
 namespace meadow {
 
@@ -41,7 +42,7 @@ void Game1::Colidiu(engine::SceneObject* Obj) {
 engine::Sequence Game1::TocarSom(engine::AssetRef<engine::AudioClip> clip) {
     ApoioAtividade::entrada(false, "Game1");
     ApoioAtividade::defineAudioDidatico(clip);
-    const float duracao = ApoioAtividade::tocaUmaVez(*this, clip, "Game1.TocarSom");
+    const float duracao = tocaUmaVez(*this, clip, "Game1.TocarSom", "clip");
     co_await engine::waitSeconds(duracao);
     ApoioAtividade::entrada(true, "Game1");
 }
@@ -49,12 +50,12 @@ engine::Sequence Game1::TocarSom(engine::AssetRef<engine::AudioClip> clip) {
 engine::Sequence Game1::TocarSomAcertoErro(bool SomDeAcerto) {
     ApoioAtividade::entrada(false, "Game1");
     if (SomDeAcerto) {
-        ApoioAtividade::tocaUmaVez(*this, SomAcerto, "Game1.SomAcerto");
+        tocaUmaVez(*this, SomAcerto, "Game1", "SomAcerto");
         co_await engine::waitSeconds(1.8f);
         ++Rodada;
         if (Rodada >= kRodadas) {
             // The final sound plays over the reward panel.
-            ApoioAtividade::tocaUmaVez(*this, SomFinal, "Game1.SomFinal");
+            tocaUmaVez(*this, SomFinal, "Game1", "SomFinal");
             if (auto* host = ApoioAtividade::anfitriao("Game1")) host->FimJogo();
         } else {
             // Input stays off until the next prompt has been heard.
@@ -62,7 +63,7 @@ engine::Sequence Game1::TocarSomAcertoErro(bool SomDeAcerto) {
         }
     } else {
         // The prompt stays in force; the repeat-sound button replays it.
-        ApoioAtividade::tocaUmaVez(*this, SomErro, "Game1.SomErro");
+        tocaUmaVez(*this, SomErro, "Game1", "SomErro");
         co_await engine::waitSeconds(ApoioAtividade::duracao(SomErro));
         ApoioAtividade::entrada(true, "Game1");
     }

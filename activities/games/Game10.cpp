@@ -6,6 +6,7 @@
 #include "activities/host/Randomizar.h"
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
+#include "shell/TocaUmaVez.h"
 
 namespace meadow {
 
@@ -66,12 +67,12 @@ engine::Sequence Game10::TocarSom(bool Acerto, int Id, engine::ObjectRef figura,
                                               " não tem a figura a mostrar"));
         // A word missing from the scene data still lets the game go on (with a log line).
         const auto palavra = ApoioAtividade::audioDoPrompt(Info.Audio, Id, "Game10");
-        const float duracao = ApoioAtividade::tocaUmaVez(*this, palavra, "Game10.Audio");
+        const float duracao = tocaUmaVez(*this, palavra, "Game10", engine::concat("Info.Audio[", Id, "]"));
         co_await engine::waitSeconds(duracao);
         ApoioAtividade::entrada(true, "Game10");
         ++Contador;
     } else {
-        const float duracao = ApoioAtividade::tocaUmaVez(*this, SomErro, "Game10.SomErro");
+        const float duracao = tocaUmaVez(*this, SomErro, "Game10", "SomErro");
         co_await engine::waitSeconds(duracao);
         ApoioAtividade::entrada(true, "Game10");
     }
@@ -85,7 +86,7 @@ engine::Sequence Game10::TocarSom(bool Acerto, int Id, engine::ObjectRef figura,
 engine::Sequence Game10::FimJogo() {
     co_await engine::waitSeconds(0.5f);
     // The final sound plays over the reward panel.
-    ApoioAtividade::tocaUmaVez(*this, SomFinal, "Game10.SomFinal");
+    tocaUmaVez(*this, SomFinal, "Game10", "SomFinal");
     if (auto* host = ApoioAtividade::anfitriao("Game10")) host->FimJogo();
 }
 

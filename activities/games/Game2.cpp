@@ -8,6 +8,8 @@
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "shell/ObjetoDaCena.h"
+#include "shell/TocaUmaVez.h"
 
 namespace meadow {
 
@@ -50,13 +52,9 @@ void Game2::TestaAcerto(engine::SceneObject* Go) {
     }
     // Out at the bottom: back to the top in the same column, no judgement.
     if (alvo->name() == "colisorBaixo") {
-        auto* respawn = PosicaoRespaw.get();
-        if (!respawn) {
-            engine::Log::error("Game2: PosicaoRespaw vazio");
-            return;
-        }
+        if (!ObjetoDaCena::existe(PosicaoRespaw, "Game2", "PosicaoRespaw")) return;
         engine::Vec3 p = Go->position();
-        p.y = respawn->position().y;
+        p.y = PosicaoRespaw->position().y;
         Go->setPosition(p);
         return;
     }
@@ -86,7 +84,7 @@ void Game2::TestaAcerto(engine::SceneObject* Go) {
 engine::Sequence Game2::TocarSom(engine::AssetRef<engine::AudioClip> clip) {
     ApoioAtividade::entrada(false, "Game2");
     ApoioAtividade::defineAudioDidatico(clip);
-    const float duracao = ApoioAtividade::tocaUmaVez(*this, clip, "Game2.TocarSom");
+    const float duracao = tocaUmaVez(*this, clip, "Game2.TocarSom", "clip");
     co_await engine::waitSeconds(duracao);
     ApoioAtividade::entrada(true, "Game2");
 }
@@ -94,12 +92,12 @@ engine::Sequence Game2::TocarSom(engine::AssetRef<engine::AudioClip> clip) {
 engine::Sequence Game2::TocarSomAcertoErro(bool SomDeAcerto) {
     ApoioAtividade::entrada(false, "Game2");
     if (SomDeAcerto) {
-        ApoioAtividade::tocaUmaVez(*this, SomAcerto, "Game2.SomAcerto");
+        tocaUmaVez(*this, SomAcerto, "Game2", "SomAcerto");
         co_await engine::waitSeconds(1.8f);
         ++Rodada;
         if (Rodada >= kRodadas) {
             // The final sound plays over the reward panel; the pictures go on falling.
-            ApoioAtividade::tocaUmaVez(*this, SomFinal, "Game2.SomFinal");
+            tocaUmaVez(*this, SomFinal, "Game2", "SomFinal");
             if (auto* host = ApoioAtividade::anfitriao("Game2")) host->FimJogo();
         } else {
             // Input stays off until the next prompt has been heard.
@@ -107,7 +105,7 @@ engine::Sequence Game2::TocarSomAcertoErro(bool SomDeAcerto) {
         }
     } else {
         // The prompt stays in force; the repeat-sound button replays it.
-        ApoioAtividade::tocaUmaVez(*this, SomErro, "Game2.SomErro");
+        tocaUmaVez(*this, SomErro, "Game2", "SomErro");
         co_await engine::waitSeconds(ApoioAtividade::duracao(SomErro));
         ApoioAtividade::entrada(true, "Game2");
     }

@@ -8,6 +8,7 @@
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiImage.h"
+#include "shell/TocaUmaVez.h"
 
 namespace meadow {
 
@@ -73,7 +74,7 @@ void Game3::Colisao() {
         ApoioAtividade::entrada(false, "Game3");
         P->setPosition(T->position());
         arrasto->setEnabled(false);
-        ApoioAtividade::tocaUmaVez(*this, SomEncaixe, "Game3.SomEncaixe");
+        tocaUmaVez(*this, SomEncaixe, "Game3", "SomEncaixe");
         ++Encaixadas;
         const auto* atual = quebraCabeca(Rodada, "Game3.Colisao");
         if (atual && Encaixadas == static_cast<int>(atual->Pecas.size())) {
@@ -83,7 +84,7 @@ void Game3::Colisao() {
         }
     } else {
         // The piece has already gone back to where its drag began.
-        ApoioAtividade::tocaUmaVez(*this, SomErro, "Game3.SomErro");
+        tocaUmaVez(*this, SomErro, "Game3", "SomErro");
     }
     ApoioAtividade::entrada(true, "Game3");
 }
@@ -91,10 +92,10 @@ void Game3::Colisao() {
 engine::Sequence Game3::TocarAudio(engine::AssetRef<engine::AudioClip> Audio) {
     co_await engine::waitSeconds(1.0f);
     ApoioAtividade::entrada(false, "Game3");
-    co_await engine::waitSeconds(ApoioAtividade::tocaUmaVez(*this, Audio, "Game3.TocarAudio"));
+    co_await engine::waitSeconds(tocaUmaVez(*this, Audio, "Game3.TocarAudio", "Audio"));
     if (SegundaParte) {
         // The final sound plays over the reward panel.
-        ApoioAtividade::tocaUmaVez(*this, SomFinal, "Game3.SomFinal");
+        tocaUmaVez(*this, SomFinal, "Game3", "SomFinal");
         if (auto* host = ApoioAtividade::anfitriao("Game3")) host->FimJogo();
         ApoioAtividade::entrada(true, "Game3");
         co_return;

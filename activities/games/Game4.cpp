@@ -5,6 +5,7 @@
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "shell/TocaUmaVez.h"
 
 namespace meadow {
 
@@ -50,7 +51,7 @@ void Game4::ChamaRodada() {
 engine::Sequence Game4::TocaSom(engine::AssetRef<engine::AudioClip> clip) {
     ApoioAtividade::entrada(false, "Game4");
     ApoioAtividade::defineAudioDidatico(clip);
-    co_await engine::waitSeconds(ApoioAtividade::tocaUmaVez(*this, clip, "Game4.TocaSom"));
+    co_await engine::waitSeconds(tocaUmaVez(*this, clip, "Game4.TocaSom", "clip"));
     ApoioAtividade::entrada(true, "Game4");
 }
 
@@ -78,7 +79,7 @@ engine::Sequence Game4::ClickObjeto(int NumObjeto) {
             co_return;
         }
         if (button) button->setInteractable(false);
-        ApoioAtividade::tocaUmaVez(*this, SomAcerto, "Game4.SomAcerto");
+        tocaUmaVez(*this, SomAcerto, "Game4", "SomAcerto");
         co_await engine::waitSeconds(1.5f);
         ++ContClicadas;
         if (ContClicadas < rodada.NumRespostas) {
@@ -93,11 +94,11 @@ engine::Sequence Game4::ClickObjeto(int NumObjeto) {
             ChamaRodada();
         } else {
             // The final sound plays over the reward panel.
-            ApoioAtividade::tocaUmaVez(*this, SomFinal, "Game4.SomFinal");
+            tocaUmaVez(*this, SomFinal, "Game4", "SomFinal");
             if (auto* host = ApoioAtividade::anfitriao("Game4")) host->FimJogo();
         }
     } else {
-        ApoioAtividade::tocaUmaVez(*this, SomErro, "Game4.SomErro");
+        tocaUmaVez(*this, SomErro, "Game4", "SomErro");
         co_await engine::waitSeconds(ApoioAtividade::duracao(SomErro));
         ApoioAtividade::entrada(true, "Game4");
     }

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/RawImage.h"
+#include "shell/TocaUmaVez.h"
 
 namespace meadow {
 
@@ -87,13 +88,13 @@ void Game5::Colisao(int Id) {
 engine::Sequence Game5::TocarSom(bool Acerto, engine::ObjectRef figura) {
     if (!Acerto) {
         ApoioAtividade::entrada(false, "Game5");
-        ApoioAtividade::tocaUmaVez(*this, SomErro, "Game5.SomErro");
+        tocaUmaVez(*this, SomErro, "Game5", "SomErro");
         co_await engine::waitSeconds(ApoioAtividade::duracao(SomErro));
         ApoioAtividade::entrada(true, "Game5");
     } else {
         // Input stays on: the pupil goes on dragging while the chime plays.
         if (auto* f = figura.get()) f->setActive(false);
-        ApoioAtividade::tocaUmaVez(*this, SomEncaixe, "Game5.SomEncaixe");
+        tocaUmaVez(*this, SomEncaixe, "Game5", "SomEncaixe");
         ++Contador;
     }
     if (Contador != kFiguras) co_return;
@@ -105,7 +106,7 @@ void Game5::fimDaParte() {
     Contador = 0;
     if (Parte == 1) {
         ApoioAtividade::entrada(false, "Game5");
-        ApoioAtividade::tocaUmaVez(*this, SomFinal, "Game5.SomFinal");
+        tocaUmaVez(*this, SomFinal, "Game5", "SomFinal");
         if (auto* host = ApoioAtividade::anfitriao("Game5")) host->FimJogo();
         return;
     }

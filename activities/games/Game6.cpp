@@ -6,6 +6,7 @@
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "shell/TocaUmaVez.h"
 
 namespace meadow {
 
@@ -63,12 +64,12 @@ void Game6::Colidiu(engine::SceneObject* Bt) {
         return;
     }
     ++ContaArrastadas;
-    ApoioAtividade::tocaUmaVez(*this, SomEncaixe, "Game6.SomEncaixe");
+    tocaUmaVez(*this, SomEncaixe, "Game6", "SomEncaixe");
     copiaParaContent(*Bt, *rodada);
     // At least, not exactly: a record asking for no item at all is done with its first drop
     // instead of never.
     if (ContaArrastadas >= rodada->Quantidade) {
-        ApoioAtividade::tocaUmaVez(*this, SomAcerto, "Game6.SomAcerto");
+        tocaUmaVez(*this, SomAcerto, "Game6", "SomAcerto");
         ++Rodada;
         if (Rodada >= kRodadas) {
             startSequence(fimJogo());
@@ -114,7 +115,7 @@ engine::Sequence Game6::tempo(float Time) {
 engine::Sequence Game6::tocarSom(engine::AssetRef<engine::AudioClip> Audio) {
     ApoioAtividade::entrada(false, "Game6");
     ApoioAtividade::defineAudioDidatico(Audio);
-    const float duracao = ApoioAtividade::tocaUmaVez(*this, Audio, "Game6.tocarSom");
+    const float duracao = tocaUmaVez(*this, Audio, "Game6.tocarSom", "Audio");
     co_await engine::waitSeconds(duracao);
     ApoioAtividade::entrada(true, "Game6");
 }
@@ -122,14 +123,14 @@ engine::Sequence Game6::tocarSom(engine::AssetRef<engine::AudioClip> Audio) {
 engine::Sequence Game6::tocarSomErro() {
     // The round and its count stay; the repeat-sound button replays the prompt.
     ApoioAtividade::entrada(false, "Game6");
-    ApoioAtividade::tocaUmaVez(*this, SomErro, "Game6.SomErro");
+    tocaUmaVez(*this, SomErro, "Game6", "SomErro");
     co_await engine::waitSeconds(ApoioAtividade::duracao(SomErro));
     ApoioAtividade::entrada(true, "Game6");
 }
 
 engine::Sequence Game6::fimJogo() {
     co_await engine::waitSeconds(1.0f);
-    const float duracao = ApoioAtividade::tocaUmaVez(*this, SomFinal, "Game6.SomFinal");
+    const float duracao = tocaUmaVez(*this, SomFinal, "Game6", "SomFinal");
     co_await engine::waitSeconds(duracao);
     if (auto* host = ApoioAtividade::anfitriao("Game6")) host->FimJogo();
 }

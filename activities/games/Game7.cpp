@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
+#include "shell/TocaUmaVez.h"
 
 namespace meadow {
 
@@ -87,13 +88,13 @@ engine::Sequence Game7::TocarSom(std::string ParametroAcerto) {
         ++Acertos;
         startSequence(TocarSomItem());
         co_await engine::waitSeconds(2.0f);
-        ApoioAtividade::tocaUmaVez(*this, SomAcerto, "Game7.SomAcerto");
+        tocaUmaVez(*this, SomAcerto, "Game7", "SomAcerto");
         co_await engine::waitSeconds(1.5f);
         ApoioAtividade::entrada(true, "Game7");
         if (Acertos >= kPares) startSequence(FimJogo());
     } else {
         ApoioAtividade::entrada(false, "Game7");
-        ApoioAtividade::tocaUmaVez(*this, SomErro, "Game7.SomErro");
+        tocaUmaVez(*this, SomErro, "Game7", "SomErro");
         co_await engine::waitSeconds(ApoioAtividade::duracao(SomErro));
         co_await engine::waitSeconds(0.2f);
         mostra(GuardaCarta1.get(), CostaCarta);
@@ -110,13 +111,13 @@ engine::Sequence Game7::TocarSomItem() {
         palavra = SomItem[static_cast<std::size_t>(IDCarta2)];
     else
         engine::Log::error(engine::concat("Game7: sem o som do item ", IDCarta2, " em SomItem (", SomItem.size(), ")"));
-    co_await engine::waitSeconds(ApoioAtividade::tocaUmaVez(*this, palavra, "Game7.SomItem"));
+    co_await engine::waitSeconds(tocaUmaVez(*this, palavra, "Game7", engine::concat("SomItem[", IDCarta2, "]")));
 }
 
 engine::Sequence Game7::FimJogo() {
     co_await engine::waitSeconds(1.0f);
     // The final sound plays over the reward panel.
-    ApoioAtividade::tocaUmaVez(*this, SomFinal, "Game7.SomFinal");
+    tocaUmaVez(*this, SomFinal, "Game7", "SomFinal");
     if (auto* host = ApoioAtividade::anfitriao("Game7")) host->FimJogo();
 }
 

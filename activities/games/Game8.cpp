@@ -5,6 +5,8 @@
 #include "activities/host/UteisDidaticos.h"
 #include "engine/core/Log.h"
 #include "engine/media/AudioSource.h"
+#include "shell/ObjetoDaCena.h"
+#include "shell/TocaUmaVez.h"
 
 namespace meadow {
 
@@ -27,7 +29,7 @@ static const engine::Registration<Game8> registration("Game8", [](engine::TypeBu
 void Game8::onEnable() {
     if (const QuebraCabecaG8* q = atual("Game8")) {
         Randomizar::randomizaGO(q->pecas);
-        mostra(q->Box, true, "Game8.Box");
+        ObjetoDaCena::ativa(q->Box, true, "Game8", "Box");
     }
     ApoioAtividade::entrada(true, "Game8");
 }
@@ -46,7 +48,7 @@ void Game8::Colisao() {
     if (q && !nomeAlvo.empty() && !nomePeca.empty() && nomeAlvo.back() == nomePeca.back()) {
         ApoioAtividade::entrada(false, "Game8");
         peca->setPosition(alvo->position());
-        ApoioAtividade::tocaUmaVez(*this, SomEncaixe, "Game8.SomEncaixe");
+        tocaUmaVez(*this, SomEncaixe, "Game8", "SomEncaixe");
         ++Encaixadas;
         if (Encaixadas == static_cast<int>(q->pecas.size())) {
             Encaixadas = 0;
@@ -78,10 +80,10 @@ void Game8::TocaSomPeca(int IndexSom) {
 engine::Sequence Game8::TocarAudio(engine::AssetRef<engine::AudioClip> Audio) {
     co_await engine::waitSeconds(1.0f);
     ApoioAtividade::entrada(false, "Game8");
-    co_await engine::waitSeconds(ApoioAtividade::tocaUmaVez(*this, Audio, "Game8.TocarAudio"));
+    co_await engine::waitSeconds(tocaUmaVez(*this, Audio, "Game8.TocarAudio", "Audio"));
     if (SegundaParte) {
         // The final sound plays over the reward panel.
-        ApoioAtividade::tocaUmaVez(*this, SomFinal, "Game8.SomFinal");
+        tocaUmaVez(*this, SomFinal, "Game8", "SomFinal");
         if (auto* host = ApoioAtividade::anfitriao("Game8")) host->FimJogo();
         ApoioAtividade::entrada(true, "Game8");
         co_return;
@@ -91,9 +93,9 @@ engine::Sequence Game8::TocarAudio(engine::AssetRef<engine::AudioClip> Audio) {
     const QuebraCabecaG8* segundo = atual("Game8.TocarAudio");
     if (segundo) Randomizar::randomizaGO(segundo->pecas);
     if (Rodada >= 1 && static_cast<std::size_t>(Rodada - 1) < ListaQuebraCabecas.size())
-        mostra(ListaQuebraCabecas[static_cast<std::size_t>(Rodada - 1)].Box, false, "Game8.Box");
+        ObjetoDaCena::ativa(ListaQuebraCabecas[static_cast<std::size_t>(Rodada - 1)].Box, false, "Game8", "Box");
     co_await engine::waitSeconds(0.5f);
-    if (segundo) mostra(segundo->Box, true, "Game8.Box");
+    if (segundo) ObjetoDaCena::ativa(segundo->Box, true, "Game8", "Box");
     ApoioAtividade::entrada(true, "Game8");
 }
 
@@ -103,13 +105,6 @@ const QuebraCabecaG8* Game8::atual(const char* quem) const {
     engine::Log::error(engine::concat(quem, ": sem o quebra-cabeça ", Rodada, " em ListaQuebraCabecas (",
                                       ListaQuebraCabecas.size(), ")"));
     return nullptr;
-}
-
-void Game8::mostra(const engine::ObjectRef& box, bool ativo, const char* nome) {
-    if (auto* o = box.get())
-        o->setActive(ativo);
-    else
-        engine::Log::error(engine::concat(nome, " vazio"));
 }
 
 } // namespace meadow

@@ -51,7 +51,6 @@ private:
     engine::Sequence TocarAudio(engine::AssetRef<engine::AudioClip> Audio);
     // The puzzle Rodada, or nullptr (with a log line) when the scene data has none.
     const QuebraCabecaG8* atual(const char* quem) const;
-    static void mostra(const engine::ObjectRef& box, bool ativo, const char* nome);
 };
 
 } // namespace meadow

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiImage.h"
+#include "shell/ObjetoDaCena.h"
+#include "shell/TocaUmaVez.h"
 
 namespace meadow {
 
@@ -53,10 +55,7 @@ void Game9::start() {
     IdImagem = 0;
     Rodada = 0;
     VerificaJogos.fill("0");
-    if (auto* menu = MenuQuebraCabeca.get())
-        menu->setActive(false);
-    else
-        engine::Log::error("Game9: MenuQuebraCabeca vazio");
+    ObjetoDaCena::ativa(MenuQuebraCabeca, false, "Game9", "MenuQuebraCabeca");
     Randomizar::randomizaGO(BoxObjetos);
     ApoioAtividade::entrada(true, "Game9");
     // The first picture's pieces and slots are laid out in the template.
@@ -80,7 +79,7 @@ void Game9::Colisao() {
     if (imgSlot->color.a >= 1.0f) return;
     imgSlot->color = kOpaco;
     imgPeca->color = kInvisivel;
-    ApoioAtividade::tocaUmaVez(*this, SomEncaixe, "Game9.SomEncaixe");
+    tocaUmaVez(*this, SomEncaixe, "Game9", "SomEncaixe");
     ++Contador;
     if (Contador < static_cast<int>(BoxColisores.size())) return;
     Contador = 0;
@@ -92,10 +91,10 @@ void Game9::Colisao() {
 engine::Sequence Game9::TocarAudio(engine::AssetRef<engine::AudioClip> Audio) {
     ApoioAtividade::entrada(false, "Game9");
     co_await engine::waitSeconds(1.0f);
-    co_await engine::waitSeconds(ApoioAtividade::tocaUmaVez(*this, Audio, "Game9.TocarAudio"));
+    co_await engine::waitSeconds(tocaUmaVez(*this, Audio, "Game9.TocarAudio", "Audio"));
     if (Rodada == static_cast<int>(Lista.size())) {
         // The final sound plays over the reward panel.
-        ApoioAtividade::tocaUmaVez(*this, SomFinal, "Game9.SomFinal");
+        tocaUmaVez(*this, SomFinal, "Game9", "SomFinal");
         if (auto* host = ApoioAtividade::anfitriao("Game9")) host->FimJogo();
         ApoioAtividade::entrada(true, "Game9");
         co_return;
@@ -138,10 +137,8 @@ void Game9::ProxRodada() {
 }
 
 void Game9::Menu() {
-    if (auto* menu = MenuQuebraCabeca.get())
-        menu->setActive(!menu->activeSelf());
-    else
-        engine::Log::error("Game9.Menu: MenuQuebraCabeca vazio");
+    if (ObjetoDaCena::existe(MenuQuebraCabeca, "Game9", "MenuQuebraCabeca"))
+        MenuQuebraCabeca->setActive(!MenuQuebraCabeca->activeSelf());
     VerificarBotoesMenu();
 }
 

@@ -242,10 +242,8 @@ void UteisDidaticos::BotaoRecompensa() {
     if (engine::SceneObject* box = BoxRecompensa ? BoxRecompensa.get() : engine::find("BoxRecompensa"))
         box->setActive(false);
     ativa(Score, true, "Score");
-    if (auto* texto = TxtLesson.get())
-        texto->setText("Lesson " + std::to_string(GuardaNumJogoAtual + 1));
-    else
-        engine::Log::error("UteisDidaticos: o campo TxtLesson está vazio");
+    if (ObjetoDaCena::existe(TxtLesson, "UteisDidaticos", "TxtLesson"))
+        TxtLesson->setText("Lesson " + std::to_string(GuardaNumJogoAtual + 1));
 }
 
 void UteisDidaticos::BotoesScore(bool avancar) {

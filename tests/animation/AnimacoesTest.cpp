@@ -146,7 +146,7 @@ TEST_F(AnimacoesControle, FillStepsATempoEachHundredthOfTempoAndAZeroTempoDoesNo
 TEST_F(AnimacoesControle, AnEmptyGoIsLoggedAndEndsTheSequence) {
     anim.MudaJogo(nullptr, 0.1f, 0.2f, 5, 5, 0);
     ate(0.5);
-    EXPECT_TRUE(engine::Log::contains("no object to animate"));
+    EXPECT_TRUE(engine::Log::contains("o campo go está vazio"));
     EXPECT_EQ(anim.runningSequences(), 0u);
 }
 
