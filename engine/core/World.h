@@ -12,6 +12,12 @@
 //
 // Every component callback runs inside a guard that logs an error and carries on, so one faulty
 // component or a followed empty handle never stops the app.
+//
+// The frame loop is World.cpp; the other parts of the world have files of their own: Activation
+// (objects and components entering and leaving the active tree), Destruction, SceneQueue (loads
+// and unloads), Instancing (new objects and deep copies) and Finding. Lifecycle.h holds the
+// component's state and its transitions.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,8 +26,10 @@
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Result.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SequenceScheduler.h"
@@ -36,8 +44,8 @@ class SceneSource {
 public:
     virtual ~SceneSource() = default;
     virtual bool has(const std::string& name) const = 0;
-    // Puts the named scene's root objects into `scene`. On false nothing of it opens.
-    virtual bool build(const std::string& name, Scene& scene, std::string& error) = 0;
+    // Puts the named scene's root objects into `scene`. On a failure nothing of it opens.
+    virtual Result<> build(const std::string& name, Scene& scene) = 0;
     // The scene the app opens first.
     virtual std::string firstScene() const = 0;
 };
@@ -93,14 +101,18 @@ public:
     World& operator=(const World&) = delete;
     ~World();
 
-    // The world components speak to; the most recently created one that is still alive.
+    // The most recently created world that is still alive: for callers that have no object,
+    // component or scene at hand to reach theirs through (the short forms below).
     static World& current();
     static bool exists();
+    // Never the same for two worlds of one run, even one made where an earlier one was.
+    std::uint64_t id() const { return id_; }
 
     void frame(double realDeltaSeconds);
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     SequenceScheduler& sequences() { return sequences_; }
+    const SequenceScheduler& sequences() const { return sequences_; }
     void addSystem(std::shared_ptr<WorldSystem> system);
     void removeSystem(const WorldSystem* system);
 
@@ -159,23 +171,34 @@ public:
     void componentAdded(Component& component);
 
 private:
+    // The frame (World.cpp).
     void runFixedSteps();
     void runUpdates();
     void runDeferred();
+    void collectEnabled(std::vector<Component*>& out) const;
+    // Destruction.cpp.
+    bool carryOutDestroys();
     void destroyNow(SceneObject& object);
     void destroyComponentNow(Component& component);
     void closeScene(Scene& scene);
+    // SceneQueue.cpp.
+    bool carryOutUnloads();
+    bool carryOutLoads();
+    void advanceBackgroundLoad();
     void makeLive(std::unique_ptr<Scene> scene, LoadMode mode);
-    std::unique_ptr<Scene> buildScene(const std::string& name, std::string& error);
-    void collectEnabled(std::vector<Component*>& out) const;
+    Result<std::unique_ptr<Scene>> buildScene(const std::string& name);
+    // Instancing.cpp.
+    SceneObject& place(std::shared_ptr<SceneObject> object, SceneObject* parent, const char* what);
 
+    std::uint64_t id_;
     TimeState time_;
     SequenceScheduler sequences_;
+    StartQueue pendingStarts_;
+    Lifecycle lifecycle_{sequences_, pendingStarts_};
     std::vector<std::shared_ptr<WorldSystem>> systems_;
     std::shared_ptr<SceneSource> source_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
-    std::vector<std::weak_ptr<Component>> pendingStarts_;
     std::vector<std::shared_ptr<SceneObject>> destroyObjects_;
     std::vector<std::shared_ptr<Component>> destroyComponents_;
     struct PendingLoad {
