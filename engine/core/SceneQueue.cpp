@@ -10,9 +10,7 @@ namespace engine {
 void World::loadScene(const std::string& name, LoadMode mode) { loads_.push_back({name, mode, nullptr}); }
 
 std::shared_ptr<SceneLoad> World::loadSceneAsync(const std::string& name, LoadMode mode) {
-    auto op = std::make_shared<SceneLoad>();
-    op->name_ = name;
-    op->mode_ = mode;
+    auto op = std::make_shared<SceneLoad>(name, mode);
     loads_.push_back({name, mode, op});
     return op;
 }
@@ -95,26 +93,22 @@ bool World::carryOutLoads() {
 }
 
 void World::advanceBackgroundLoad() {
-    // The first background load advances: built in one frame, activated in a later one.
+    // The first background load advances: built in one frame, opened in a later one.
     if (loads_.empty() || !loads_.front().async) return;
     auto op = loads_.front().async;
-    if (!op->built_ && !op->failed_) {
-        auto built = buildScene(op->name_);
+    if (op->waitsToBeBuilt()) {
+        auto built = buildScene(op->sceneName());
         if (!built) {
-            Log::error(concat("scene \"", op->name_, "\" not opened: ", built.error()));
-            op->failed_ = true;
-            op->done_ = true;
+            Log::error(concat("scene \"", op->sceneName(), "\" not opened: ", built.error()));
+            op->fail();
             loads_.pop_front();
         } else {
-            op->built_ = std::move(*built);
-            op->progress_ = 0.9f;
-            op->builtInFrame_ = time_.frameCount;
+            op->builtIn(time_.frameCount, std::move(*built));
         }
-    } else if (op->built_ && op->allowActivation_ && time_.frameCount > op->builtInFrame_) {
+    } else if (op->mayOpenIn(time_.frameCount)) {
         loads_.pop_front();
-        makeLive(std::move(op->built_), op->mode_);
-        op->progress_ = 1.0f;
-        op->done_ = true;
+        makeLive(op->takeBuilt(), op->mode());
+        op->finish();
     }
 }
 

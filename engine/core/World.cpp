@@ -42,7 +42,7 @@ World::~World() {
     activeScene_ = nullptr;
     // A background load held elsewhere keeps its built scene, which no longer has a world.
     for (auto& load : loads_)
-        if (load.async && load.async->built_) load.async->built_->setWorld(nullptr);
+        if (Scene* built = load.async ? load.async->built() : nullptr) built->setWorld(nullptr);
     loads_.clear();
     destroyObjects_.clear();
     destroyComponents_.clear();

@@ -32,45 +32,11 @@
 #include "engine/core/Result.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneQueue.h"
 #include "engine/core/SequenceScheduler.h"
 #include "engine/core/Time.h"
 
 namespace engine {
-
-enum class LoadMode { Single, Additive };
-
-// Where scenes come from (scene files, or a test's builder).
-class SceneSource {
-public:
-    virtual ~SceneSource() = default;
-    virtual bool has(const std::string& name) const = 0;
-    // Puts the named scene's root objects into `scene`. On a failure nothing of it opens.
-    virtual Result<> build(const std::string& name, Scene& scene) = 0;
-    // The scene the app opens first.
-    virtual std::string firstScene() const = 0;
-};
-
-// A background scene load. With activation held, progress stops at 0.9 until released.
-class SceneLoad : public AsyncOperation {
-public:
-    bool isDone() const override { return done_; }
-    float progress() const override { return progress_; }
-    bool allowSceneActivation() const { return allowActivation_; }
-    void setAllowSceneActivation(bool allow) { allowActivation_ = allow; }
-    const std::string& sceneName() const { return name_; }
-    bool failed() const { return failed_; }
-
-private:
-    friend class World;
-    std::string name_;
-    LoadMode mode_ = LoadMode::Single;
-    bool allowActivation_ = true;
-    bool done_ = false;
-    bool failed_ = false;
-    float progress_ = 0;
-    std::uint64_t builtInFrame_ = 0;
-    std::unique_ptr<Scene> built_;
-};
 
 // Engine services that take part in the frame (input, physics, rendering, web pumping).
 class WorldSystem {
@@ -165,7 +131,7 @@ public:
     // Runs a callback of a component with the error guard.
     static void guarded(const Component& component, const char* what, const std::function<void()>& call);
 
-    // Called by scene objects and components.
+    // Called by scene objects and components of this world (Activation.cpp).
     void refreshActivation(SceneObject& object);
     void componentEnabledChanged(Component& component);
     void componentAdded(Component& component);
