@@ -12,7 +12,7 @@
 // order, and each object's components in the order they were added: awake then onEnable for one
 // component before the next. Deactivation walks the same order and calls onDisable; it also stops
 // every timed sequence of every component in the tree. Disabling a single component stops its
-// callbacks but not its sequences.
+// callbacks but not its sequences. Lifecycle.h holds the state and carries out each step.
 #include <memory>
 #include <string>
 

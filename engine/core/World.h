@@ -186,7 +186,8 @@ struct WorldSystemRegistration {
     }
 };
 
-// Short forms for the system's components, which speak to the current world.
+// Short forms for the system's components. Those with nothing else to go by speak to the
+// current world.
 class Scenes {
 public:
     static void load(const std::string& name, LoadMode mode = LoadMode::Single) {
@@ -200,11 +201,19 @@ public:
 };
 
 inline SceneObject* find(std::string_view nameOrPath) { return World::current().find(nameOrPath); }
+// Those given an object go to its world; one of no world (a template) goes to the current one.
 inline SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr, bool keepWorld = false) {
-    return World::current().instantiate(original, parent, keepWorld);
+    World* world = parent ? parent->world() : nullptr;
+    return (world ? *world : World::current()).instantiate(original, parent, keepWorld);
 }
-inline void destroy(SceneObject& object) { World::current().destroy(object); }
-inline void destroy(Component& component) { World::current().destroy(component); }
+inline void destroy(SceneObject& object) {
+    World* world = object.world();
+    (world ? *world : World::current()).destroy(object);
+}
+inline void destroy(Component& component) {
+    World* world = component.world();
+    (world ? *world : World::current()).destroy(component);
+}
 template <typename T>
 T* findObjectOfType(bool includeInactive = false) {
     return World::current().findObjectOfType<T>(includeInactive);
