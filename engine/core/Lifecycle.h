@@ -3,9 +3,10 @@
 // calls awake, onEnable, start, onDisable and onDestroy (each through the world's error guard)
 // and stops a component's timed sequences on the way; the world and scene objects decide when.
 //
-//   Asleep --awake--> Awake <--onEnable / onDisable--> Enabled
-//      \                 \                               /
-//       `------------------`--(onDisable) onDestroy-----'--> Destroyed
+//   Asleep  -> Awake       awake
+//   Awake   -> Enabled     onEnable
+//   Enabled -> Awake       onDisable
+//   any     -> Destroyed   onDisable if it was enabled, then onDestroy unless it was asleep
 //
 // Start runs once, the first update phase after the component is first enabled; the world keeps
 // the queue of components waiting for it.
