@@ -152,8 +152,7 @@ void BM_SceneLoad_ParseAndBuild(benchmark::State& state) {
         auto source = std::make_shared<engine::SceneFileSource>(content().folder);
         auto scene = std::make_unique<engine::Scene>(sceneName(state));
         state.ResumeTiming();
-        std::string error;
-        if (!source->build(sceneName(state), *scene, error)) state.SkipWithError(error.c_str());
+        if (auto built = source->build(sceneName(state), *scene); !built) state.SkipWithError(built.error().c_str());
         state.PauseTiming();
         scene.reset();
         world.reset();

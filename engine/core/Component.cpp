@@ -12,33 +12,39 @@ SceneObject& Component::object() const {
     return *object_;
 }
 
+World* Component::world() const { return object_ ? object_->world() : nullptr; }
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (object_ && !destroyed_ && World::exists()) World::current().componentEnabledChanged(*this);
+    if (isDestroyed()) return;
+    if (World* w = world()) w->componentEnabledChanged(*this);
 }
 
 const TypeInfo& Component::type() const { return TypeRegistry::instance().entryFor(typeid(*this)); }
 
 SequenceId Component::startSequence(Sequence sequence) {
-    if (!object_ || destroyed_ || !object_->activeInHierarchy()) {
+    World* w = world();
+    if (!w || isDestroyed() || !object_->activeInHierarchy()) {
         Log::warning(concat("timed sequence not started: ", type().name, " on \"",
                             object_ ? object_->path() : std::string("?"), "\" is not active"));
         return 0;
     }
-    return World::current().sequences().start(*this, std::move(sequence));
+    return w->sequences().start(*this, std::move(sequence));
 }
 
+// A component outside every world has no sequences to stop or count.
 void Component::stopSequence(SequenceId id) {
-    if (World::exists()) World::current().sequences().stop(id);
+    if (World* w = world()) w->sequences().stop(id);
 }
 
 void Component::stopAllSequences() {
-    if (World::exists()) World::current().sequences().stopAll(*this);
+    if (World* w = world()) w->sequences().stopAll(*this);
 }
 
 std::size_t Component::runningSequences() const {
-    return World::exists() ? World::current().sequences().countFor(*this) : 0;
+    const World* w = world();
+    return w ? w->sequences().countFor(*this) : 0;
 }
 
 } // namespace engine

@@ -12,10 +12,11 @@
 // order, and each object's components in the order they were added: awake then onEnable for one
 // component before the next. Deactivation walks the same order and calls onDisable; it also stops
 // every timed sequence of every component in the tree. Disabling a single component stops its
-// callbacks but not its sequences.
+// callbacks but not its sequences. Lifecycle.h holds the state and carries out each step.
 #include <memory>
 #include <string>
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 
@@ -36,12 +37,15 @@ public:
 
     SceneObject& object() const;
     bool hasObject() const { return object_ != nullptr; }
+    // The world of its object's scene; nullptr while it belongs to none.
+    World* world() const;
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const { return enabledState_; }
-    bool isDestroyed() const { return destroyed_; }
-    bool isDestroyPending() const { return destroyPending_; }
-    bool hasStarted() const { return started_; }
+    bool isActiveAndEnabled() const { return life_.stage == LifeStage::Enabled; }
+    bool isDestroyed() const { return life_.stage == LifeStage::Destroyed; }
+    bool isDestroyPending() const { return life_.destroyPending; }
+    bool hasStarted() const { return life_.started; }
+    LifeStage lifeStage() const { return life_.stage; }
 
     // The registered type of this component (registered or not, every type has one).
     const TypeInfo& type() const;
@@ -64,14 +68,25 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend class Lifecycle;
+
+    // Engine-internal steps of the world and the owning object.
+    bool belongsTo(const SceneObject& object) const { return object_ == &object; }
+    // Its object is gone without a destroy (a template released, say): no callbacks.
+    void orphan() {
+        life_.stage = LifeStage::Destroyed;
+        object_ = nullptr;
+    }
+    // False if it is destroyed or its destroy is already queued.
+    bool markDestroyPending() {
+        if (isDestroyed() || life_.destroyPending) return false;
+        life_.destroyPending = true;
+        return true;
+    }
 
     SceneObject* object_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledState_ = false;
-    bool destroyed_ = false;
-    bool destroyPending_ = false;
+    bool enabled_ = true;  // the component's own setting; life_ says what it is now
+    LifeState life_;
 };
 
 } // namespace engine

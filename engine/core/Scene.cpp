@@ -10,7 +10,7 @@ SceneObject& Scene::addRoot(std::shared_ptr<SceneObject> object) {
     o.detach();
     roots_.push_back(std::move(object));
     o.setSceneInTree(this);
-    if (World::exists()) World::current().refreshActivation(o);
+    if (world_) world_->refreshActivation(o);
     return o;
 }
 

@@ -14,16 +14,15 @@ std::shared_ptr<SceneObject> SceneObject::create(std::string name) { return std:
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-    for (auto& c : components_) {
-        c->destroyed_ = true;
-        c->object_ = nullptr;
-    }
+    for (auto& c : components_) c->orphan();
 }
+
+World* SceneObject::world() const { return scene_ ? scene_->world() : nullptr; }
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (World::exists()) World::current().refreshActivation(*this);
+    if (World* w = world()) w->refreshActivation(*this);
 }
 
 std::string SceneObject::path() const {
@@ -72,6 +71,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     const Vec3 worldScale = lossyScale();
     auto self = shared_from_this();
     Scene* targetScene = newParent ? newParent->scene_ : scene_;
+    // An object of no scene made a root has nothing else to go by than the current world.
     if (!newParent && !targetScene && World::exists()) targetScene = World::current().activeScene();
     detach();
     if (newParent) {
@@ -90,7 +90,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z)};
     }
-    if (World::exists()) World::current().refreshActivation(*this);
+    if (World* w = world()) w->refreshActivation(*this);
 }
 
 int SceneObject::siblingIndex() const {
@@ -182,8 +182,38 @@ Component& SceneObject::attachComponent(std::shared_ptr<Component> component) {
     if (c.object_) throw std::logic_error("component already belongs to an object");
     c.object_ = this;
     components_.push_back(std::move(component));
-    if (World::exists()) World::current().componentAdded(c);
+    if (World* w = world()) w->componentAdded(c);
     return c;
+}
+
+void SceneObject::removeComponent(Component& component) {
+    if (component.object_ != this) return;
+    component.object_ = nullptr;  // before the erase, which may free it
+    std::erase_if(components_, [&](const auto& c) { return c.get() == &component; });
+}
+
+std::shared_ptr<SceneObject> SceneObject::copyWithoutContents() const {
+    auto copy = create(name_);
+    copy->tag_ = tag_;
+    copy->layer_ = layer_;
+    copy->activeSelf_ = activeSelf_;
+    copy->localPosition_ = localPosition_;
+    copy->localRotation_ = localRotation_;
+    copy->localScale_ = localScale_;
+    if (rect_) copy->rect_ = std::make_unique<RectTransform>(*copy, *rect_);
+    return copy;
+}
+
+void SceneObject::appendBuiltChild(std::shared_ptr<SceneObject> child) {
+    if (scene_ || child->scene_) throw std::logic_error("appendBuiltChild is for trees outside every scene");
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+}
+
+void SceneObject::placeUnder(SceneObject& parent) {
+    parent.children_.push_back(shared_from_this());
+    parent_ = &parent;
+    setSceneInTree(parent.scene_);
 }
 
 Component* SceneObject::getComponent(const TypeInfo& type) const {

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Scene;
+class World;
 struct TypeInfo;
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
@@ -40,6 +41,8 @@ public:
     bool isDestroyed() const { return destroyed_; }
     bool isDestroyPending() const { return destroyPending_; }
     Scene* scene() const { return scene_; }
+    // The world of its scene; nullptr while it belongs to none (a template, a detached object).
+    World* world() const;
     // Path from the root, names joined by '/'.
     std::string path() const;
 
@@ -136,6 +139,12 @@ public:
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
+    // Building a tree outside every scene (instancing). A new object with this one's name, tag,
+    // layer, active flag, transform and UI rectangle, without components or children:
+    std::shared_ptr<SceneObject> copyWithoutContents() const;
+    // Adds a child, as the last, to an object of no scene (nothing wakes).
+    void appendBuiltChild(std::shared_ptr<SceneObject> child);
+
     // Visits this object and its descendants, parent first.
     template <typename F>
     void forEachInTree(F&& visit) {
@@ -154,9 +163,24 @@ private:
         for (auto* t : getComponents<T>()) out.push_back(t);
         for (auto& child : children_) child->collectInChildren<T>(out, includeInactive);
     }
+    // Engine-internal steps of the world.
     void detach();
     void setSceneInTree(Scene* scene);
     bool parentChainActive() const;
+    bool shouldBeActiveInHierarchy() const { return activeSelf_ && parentChainActive() && !destroyed_; }
+    void setActiveInHierarchy(bool active) { activeInHierarchy_ = active; }
+    void markDestroyed() { destroyed_ = true; }
+    // False if it is destroyed or its destroy is already queued.
+    bool markDestroyPending() {
+        if (destroyed_ || destroyPending_) return false;
+        destroyPending_ = true;
+        return true;
+    }
+    // Places an object of no scene as the last child of `parent`, in its scene, without
+    // refreshing its activation.
+    void placeUnder(SceneObject& parent);
+    // Forgets a component whose destroy was carried out.
+    void removeComponent(Component& component);
     Vec2 parentRectSize() const;
 
     std::string name_;

@@ -12,6 +12,12 @@
 //
 // Every component callback runs inside a guard that logs an error and carries on, so one faulty
 // component or a followed empty handle never stops the app.
+//
+// The frame loop is World.cpp; the other parts of the world have files of their own: Activation
+// (objects and components entering and leaving the active tree), Destruction, SceneQueue (loads
+// and unloads), Instancing (new objects and deep copies) and Finding. Lifecycle.h holds the
+// component's state and its transitions.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,49 +26,17 @@
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Result.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneQueue.h"
 #include "engine/core/SequenceScheduler.h"
 #include "engine/core/Time.h"
 
 namespace engine {
-
-enum class LoadMode { Single, Additive };
-
-// Where scenes come from (scene files, or a test's builder).
-class SceneSource {
-public:
-    virtual ~SceneSource() = default;
-    virtual bool has(const std::string& name) const = 0;
-    // Puts the named scene's root objects into `scene`. On false nothing of it opens.
-    virtual bool build(const std::string& name, Scene& scene, std::string& error) = 0;
-    // The scene the app opens first.
-    virtual std::string firstScene() const = 0;
-};
-
-// A background scene load. With activation held, progress stops at 0.9 until released.
-class SceneLoad : public AsyncOperation {
-public:
-    bool isDone() const override { return done_; }
-    float progress() const override { return progress_; }
-    bool allowSceneActivation() const { return allowActivation_; }
-    void setAllowSceneActivation(bool allow) { allowActivation_ = allow; }
-    const std::string& sceneName() const { return name_; }
-    bool failed() const { return failed_; }
-
-private:
-    friend class World;
-    std::string name_;
-    LoadMode mode_ = LoadMode::Single;
-    bool allowActivation_ = true;
-    bool done_ = false;
-    bool failed_ = false;
-    float progress_ = 0;
-    std::uint64_t builtInFrame_ = 0;
-    std::unique_ptr<Scene> built_;
-};
 
 // Engine services that take part in the frame (input, physics, rendering, web pumping).
 class WorldSystem {
@@ -93,14 +67,18 @@ public:
     World& operator=(const World&) = delete;
     ~World();
 
-    // The world components speak to; the most recently created one that is still alive.
+    // The most recently created world that is still alive: for callers that have no object,
+    // component or scene at hand to reach theirs through (the short forms below).
     static World& current();
     static bool exists();
+    // Never the same for two worlds of one run, even one made where an earlier one was.
+    std::uint64_t id() const { return id_; }
 
     void frame(double realDeltaSeconds);
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     SequenceScheduler& sequences() { return sequences_; }
+    const SequenceScheduler& sequences() const { return sequences_; }
     void addSystem(std::shared_ptr<WorldSystem> system);
     void removeSystem(const WorldSystem* system);
 
@@ -153,29 +131,40 @@ public:
     // Runs a callback of a component with the error guard.
     static void guarded(const Component& component, const char* what, const std::function<void()>& call);
 
-    // Called by scene objects and components.
+    // Called by scene objects and components of this world (Activation.cpp).
     void refreshActivation(SceneObject& object);
     void componentEnabledChanged(Component& component);
     void componentAdded(Component& component);
 
 private:
+    // The frame (World.cpp).
     void runFixedSteps();
     void runUpdates();
     void runDeferred();
+    void collectEnabled(std::vector<Component*>& out) const;
+    // Destruction.cpp.
+    bool carryOutDestroys();
     void destroyNow(SceneObject& object);
     void destroyComponentNow(Component& component);
     void closeScene(Scene& scene);
+    // SceneQueue.cpp.
+    bool carryOutUnloads();
+    bool carryOutLoads();
+    void advanceBackgroundLoad();
     void makeLive(std::unique_ptr<Scene> scene, LoadMode mode);
-    std::unique_ptr<Scene> buildScene(const std::string& name, std::string& error);
-    void collectEnabled(std::vector<Component*>& out) const;
+    Result<std::unique_ptr<Scene>> buildScene(const std::string& name);
+    // Instancing.cpp.
+    SceneObject& place(std::shared_ptr<SceneObject> object, SceneObject* parent, const char* what);
 
+    std::uint64_t id_;
     TimeState time_;
     SequenceScheduler sequences_;
+    StartQueue pendingStarts_;
+    Lifecycle lifecycle_{sequences_, pendingStarts_};
     std::vector<std::shared_ptr<WorldSystem>> systems_;
     std::shared_ptr<SceneSource> source_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
-    std::vector<std::weak_ptr<Component>> pendingStarts_;
     std::vector<std::shared_ptr<SceneObject>> destroyObjects_;
     std::vector<std::shared_ptr<Component>> destroyComponents_;
     struct PendingLoad {
@@ -197,7 +186,8 @@ struct WorldSystemRegistration {
     }
 };
 
-// Short forms for the system's components, which speak to the current world.
+// Short forms for the system's components. Those with nothing else to go by speak to the
+// current world.
 class Scenes {
 public:
     static void load(const std::string& name, LoadMode mode = LoadMode::Single) {
@@ -211,11 +201,19 @@ public:
 };
 
 inline SceneObject* find(std::string_view nameOrPath) { return World::current().find(nameOrPath); }
+// Those given an object go to its world; one of no world (a template) goes to the current one.
 inline SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr, bool keepWorld = false) {
-    return World::current().instantiate(original, parent, keepWorld);
+    World* world = parent ? parent->world() : nullptr;
+    return (world ? *world : World::current()).instantiate(original, parent, keepWorld);
 }
-inline void destroy(SceneObject& object) { World::current().destroy(object); }
-inline void destroy(Component& component) { World::current().destroy(component); }
+inline void destroy(SceneObject& object) {
+    World* world = object.world();
+    (world ? *world : World::current()).destroy(object);
+}
+inline void destroy(Component& component) {
+    World* world = component.world();
+    (world ? *world : World::current()).destroy(component);
+}
 template <typename T>
 T* findObjectOfType(bool includeInactive = false) {
     return World::current().findObjectOfType<T>(includeInactive);

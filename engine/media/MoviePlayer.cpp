@@ -66,16 +66,25 @@ void MoviePlayerSystem::endOfFrame(World& world) {
     if (playing_) holdTime(world);
 }
 
-MoviePlayerSystem& MoviePlayer::system() {
-    World& world = World::current();
+namespace {
+
+// A world made without the standard systems still gets its movie player.
+MoviePlayerSystem& movieSystemOf(World& world) {
     if (auto* s = world.system<MoviePlayerSystem>()) return *s;
-    // A world made without the standard systems still gets its movie player.
     auto made = std::make_shared<MoviePlayerSystem>();
     world.addSystem(made);
     return *made;
 }
 
-bool MoviePlayer::play(const std::string& path) { return system().play(World::current(), path); }
+} // namespace
+
+// The full-screen movie is the app's, not an object's: these speak to the current world.
+MoviePlayerSystem& MoviePlayer::system() { return movieSystemOf(World::current()); }
+
+bool MoviePlayer::play(const std::string& path) {
+    World& world = World::current();
+    return movieSystemOf(world).play(world, path);
+}
 
 bool MoviePlayer::isPlaying() {
     if (!World::exists()) return false;
@@ -86,8 +95,9 @@ bool MoviePlayer::isPlaying() {
 Signal<>& MoviePlayer::finished() { return system().finished(); }
 
 std::shared_ptr<const Texture> MoviePlayer::texture() {
-    if (!isPlaying()) return nullptr;
-    return World::current().system<MoviePlayerSystem>()->playback().texture();
+    if (!World::exists()) return nullptr;
+    const auto* s = World::current().system<MoviePlayerSystem>();
+    return s && s->isPlaying() ? s->playback().texture() : nullptr;
 }
 
 } // namespace engine

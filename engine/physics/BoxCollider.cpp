@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/core/Reflection.h"
-#include "engine/core/World.h"
 #include "engine/physics/Physics3D.h"
+#include "engine/physics/PhysicsNotice.h"
 
 namespace engine {
 
@@ -70,19 +70,10 @@ OrientedBox BoxCollider::worldBox() const {
     return box;
 }
 
-void BoxCollider::onEnable() {
-    if (!World::exists()) return;
-    if (auto* physics = World::current().system<Physics3D>()) physics->colliderEnabled(*this);
-}
+void BoxCollider::onEnable() { tellPhysics(*this, &Physics3D::colliderEnabled); }
 
-void BoxCollider::onDisable() {
-    if (!World::exists()) return;
-    if (auto* physics = World::current().system<Physics3D>()) physics->colliderDisabled(*this);
-}
+void BoxCollider::onDisable() { tellPhysics(*this, &Physics3D::colliderDisabled); }
 
-void BoxCollider::onDestroy() {
-    if (!World::exists()) return;
-    if (auto* physics = World::current().system<Physics3D>()) physics->colliderDestroyed(*this);
-}
+void BoxCollider::onDestroy() { tellPhysics(*this, &Physics3D::colliderDestroyed); }
 
 } // namespace engine

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Reflection.h"
-#include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsNotice.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -64,19 +64,10 @@ std::optional<float> BoxCollider2D::raycast(const Ray& ray) const {
 
 Rigidbody2D* BoxCollider2D::attachedRigidbody() const { return object().getComponentInParent<Rigidbody2D>(); }
 
-void BoxCollider2D::onEnable() {
-    if (!World::exists()) return;
-    if (auto* physics = World::current().system<Physics2D>()) physics->colliderEnabled(*this);
-}
+void BoxCollider2D::onEnable() { tellPhysics(*this, &Physics2D::colliderEnabled); }
 
-void BoxCollider2D::onDisable() {
-    if (!World::exists()) return;
-    if (auto* physics = World::current().system<Physics2D>()) physics->colliderDisabled(*this);
-}
+void BoxCollider2D::onDisable() { tellPhysics(*this, &Physics2D::colliderDisabled); }
 
-void BoxCollider2D::onDestroy() {
-    if (!World::exists()) return;
-    if (auto* physics = World::current().system<Physics2D>()) physics->colliderDestroyed(*this);
-}
+void BoxCollider2D::onDestroy() { tellPhysics(*this, &Physics2D::colliderDestroyed); }
 
 } // namespace engine

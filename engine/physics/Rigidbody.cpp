@@ -1,8 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/core/World.h"
 #include "engine/physics/Physics3D.h"
+#include "engine/physics/PhysicsNotice.h"
 
 namespace engine {
 
@@ -18,14 +18,8 @@ void Rigidbody::integrate(float dt, Vec3 gravity) {
     if (velocity != Vec3(0)) object().setPosition(object().position() + velocity * dt);
 }
 
-void Rigidbody::onEnable() {
-    if (!World::exists()) return;
-    if (auto* physics = World::current().system<Physics3D>()) physics->bodyEnabled(*this);
-}
+void Rigidbody::onEnable() { tellPhysics(*this, &Physics3D::bodyEnabled); }
 
-void Rigidbody::onDisable() {
-    if (!World::exists()) return;
-    if (auto* physics = World::current().system<Physics3D>()) physics->bodyDisabled(*this);
-}
+void Rigidbody::onDisable() { tellPhysics(*this, &Physics3D::bodyDisabled); }
 
 } // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsNotice.h"
 
 namespace engine {
 
@@ -34,14 +34,8 @@ void Rigidbody2D::integrate(float dt, Vec2 gravity) {
     }
 }
 
-void Rigidbody2D::onEnable() {
-    if (!World::exists()) return;
-    if (auto* physics = World::current().system<Physics2D>()) physics->bodyEnabled(*this);
-}
+void Rigidbody2D::onEnable() { tellPhysics(*this, &Physics2D::bodyEnabled); }
 
-void Rigidbody2D::onDisable() {
-    if (!World::exists()) return;
-    if (auto* physics = World::current().system<Physics2D>()) physics->bodyDisabled(*this);
-}
+void Rigidbody2D::onDisable() { tellPhysics(*this, &Physics2D::bodyDisabled); }
 
 } // namespace engine

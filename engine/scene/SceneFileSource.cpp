@@ -97,11 +97,8 @@ bool SceneFileSource::has(const std::string& name) const {
 
 std::string SceneFileSource::firstScene() const { return buildOrder_.empty() ? std::string() : buildOrder_.front(); }
 
-bool SceneFileSource::build(const std::string& name, Scene& scene, std::string& error) {
-    if (!isPlainName(name)) {
-        error = concat("\"", name, "\" is not a scene name");
-        return false;
-    }
+Result<> SceneFileSource::build(const std::string& name, Scene& scene) {
+    if (!isPlainName(name)) return Failure{concat("\"", name, "\" is not a scene name")};
     if (depth_ == 0) failed_.clear();
     const fs::path file = sceneFile(name);
     LoadErrors errors(shown(file));
@@ -123,12 +120,9 @@ bool SceneFileSource::build(const std::string& name, Scene& scene, std::string& 
         }
     }
     --depth_;
-    if (!errors.empty()) {
-        error = errors.text();
-        return false;
-    }
+    if (!errors.empty()) return Failure{errors.text()};
     for (const auto& root : builder.roots()) scene.addRoot(root);
-    return true;
+    return {};
 }
 
 SceneObject* SceneFileSource::templateRoot(const std::string& name, std::string& error) {

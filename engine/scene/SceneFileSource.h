@@ -29,7 +29,7 @@ public:
     ~SceneFileSource() override;
 
     bool has(const std::string& name) const override;
-    bool build(const std::string& name, Scene& scene, std::string& error) override;
+    Result<> build(const std::string& name, Scene& scene) override;
     std::string firstScene() const override;
 
     // The scenes of scenes/build.json, in order (empty, with a log line, if it is missing or bad).

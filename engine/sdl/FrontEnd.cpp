@@ -73,14 +73,14 @@ FrontEnd::~FrontEnd() {
 }
 
 void FrontEnd::attach(World& world) {
-    if (world_ == &world) return;
-    if (world_) {
-        // The earlier world keeps an inert system; this one gets a live one.
+    if (worldId_ == world.id()) return;
+    if (worldId_ != 0) {
+        // The earlier world, if it is still alive, keeps an inert system; this one gets a live one.
         system_->detach();
         system_ = std::make_shared<RenderSystem>(*display_, *renderer_, capture_);
     }
     world.addSystem(system_);
-    world_ = &world;
+    worldId_ = world.id();
 }
 
 void FrontEnd::applyAppControl() {
@@ -96,13 +96,7 @@ void FrontEnd::runFrame(World& world) {
     applyAppControl();
     events_->pump();
     InputFeed::beginFrame();
-    const std::uint64_t rendersBefore = system_->renders();
     world.frame(dt);
-    if (system_->renders() == rendersBefore) {
-        // A new world where the attached one used to be: it has no render system yet.
-        world_ = nullptr;
-        attach(world);
-    }
     pacer_.endFrame(display_->vsync() && display_->visible());
 }
 

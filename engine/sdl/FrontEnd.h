@@ -89,7 +89,7 @@ private:
     std::shared_ptr<RenderSystem> system_;
     std::shared_ptr<TtfTextRasterizer> text_;
     FramePacer pacer_;
-    const World* world_ = nullptr;  // only compared, never followed: the world may be gone
+    std::uint64_t worldId_ = 0;  // the attached world's id (0: none); a new world may reuse an old address
     bool eventsStarted_ = false;
     bool audioOpened_ = false;
     bool keepScreenOn_ = false;

@@ -49,7 +49,11 @@ void write(SceneObject& o, TweenProperty property, Vec3 v) {
     }
 }
 
-std::uint64_t frameNow() { return World::exists() ? World::current().time().frameCount : 0; }
+// The frame of the world the target or owner lives in (of the current one, for one in none).
+std::uint64_t frameNow(const World* world) {
+    if (world) return world->time().frameCount;
+    return World::exists() ? World::current().time().frameCount : 0;
+}
 
 } // namespace
 
@@ -92,6 +96,7 @@ TweenId TweenSystem::to(SceneObject& target, TweenProperty property, Vec3 value,
     t->to = value;
     t->ease = std::move(ease);
     t->label = concat(tweenPropertyName(property), " of \"", target.path(), "\"");
+    t->startFrame = frameNow(target.world());
     return add(std::move(t), seconds, std::move(onComplete));
 }
 
@@ -110,13 +115,13 @@ TweenId TweenSystem::value(Component& owner, float from, float to, float seconds
     t->to = Vec3(to, 0, 0);
     t->ease = std::move(ease);
     t->label = concat("value of ", owner.type().name, " on \"", owner.hasObject() ? owner.object().path() : "?", "\"");
+    t->startFrame = frameNow(owner.world());
     return add(std::move(t), seconds, std::move(onComplete));
 }
 
 TweenId TweenSystem::add(std::shared_ptr<Tween> t, float seconds, std::function<void()> onComplete) {
     t->id = nextId_++;
     t->duration = seconds > 0 ? seconds : 0.0;  // also NaN
-    t->startFrame = frameNow();
     t->onComplete = std::move(onComplete);
     tweens_.push_back(t);
     return t->id;

@@ -5,13 +5,15 @@
 namespace engine {
 namespace {
 
-TweenSystem& tweens() { return TweenSystem::of(World::current()); }
+// The tweens of the world the target or owner lives in; the current world for one that lives in
+// none, and for the calls that name only a tween.
+TweenSystem& tweens(World* world = nullptr) { return TweenSystem::of(world ? *world : World::current()); }
 
 } // namespace
 
 TweenId Tweens::to(SceneObject& target, TweenProperty property, Vec3 value, float seconds, int easeCode,
                    std::function<void()> onComplete, const AnimationCurve* curve) {
-    return tweens().to(target, property, value, seconds, Ease(easeCode, curve), std::move(onComplete));
+    return tweens(target.world()).to(target, property, value, seconds, Ease(easeCode, curve), std::move(onComplete));
 }
 
 TweenId Tweens::to(SceneObject& target, std::string_view property, Vec3 value, float seconds, int easeCode,
@@ -27,12 +29,13 @@ TweenId Tweens::to(SceneObject& target, std::string_view property, Vec3 value, f
 TweenId Tweens::value(Component& owner, float from, float to, float seconds, int easeCode,
                       std::function<void(float)> setter, std::function<void()> onComplete,
                       const AnimationCurve* curve) {
-    return tweens().value(owner, from, to, seconds, Ease(easeCode, curve), std::move(setter), std::move(onComplete));
+    return tweens(owner.world()).value(owner, from, to, seconds, Ease(easeCode, curve), std::move(setter),
+                                       std::move(onComplete));
 }
 
 bool Tweens::cancel(TweenId id) { return tweens().cancel(id); }
 
-std::size_t Tweens::cancelAll(const SceneObject& target) { return tweens().cancelAll(target); }
+std::size_t Tweens::cancelAll(const SceneObject& target) { return tweens(target.world()).cancelAll(target); }
 
 bool Tweens::isRunning(TweenId id) { return tweens().isRunning(id); }
 

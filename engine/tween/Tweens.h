@@ -1,6 +1,7 @@
 #pragma once
-// The tweening service as components call it; speaks to the current world's TweenSystem
-// (see TweenSystem.h for when tweens advance, end and call back).
+// The tweening service as components call it; speaks to the TweenSystem of the target's (or
+// owner's) world, and of the current world for calls that name only a tween (see TweenSystem.h
+// for when tweens advance, end and call back).
 //
 //   Tweens::to(box, "localScale", Vec3(1), 0.6f, ease::BackInOut, [this] { podeClicar = true; });
 //   Tweens::value(*this, 1, 0, 0.5f, ease::Linear, [this](float a) { setAlpha(a); });

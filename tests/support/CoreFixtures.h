@@ -14,8 +14,10 @@ public:
     using Builder = std::function<bool(engine::Scene&, std::string&)>;
     void add(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
     bool has(const std::string& name) const override { return builders_.count(name) != 0; }
-    bool build(const std::string& name, engine::Scene& scene, std::string& error) override {
-        return builders_.at(name)(scene, error);
+    engine::Result<> build(const std::string& name, engine::Scene& scene) override {
+        std::string error;
+        if (!builders_.at(name)(scene, error)) return engine::Failure{error};
+        return {};
     }
     std::string firstScene() const override { return builders_.empty() ? "" : builders_.begin()->first; }
 

@@ -151,3 +151,92 @@ TEST(Lifecycle, FixedStepsFollowGameTime) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.fixed"), 0);
     EXPECT_EQ(engine::Time::deltaTime(), 0.0f);
 }
+
+namespace {
+
+// The journal without the per-frame callbacks.
+std::vector<std::string> transitions(const std::vector<std::string>& journal) {
+    std::vector<std::string> out;
+    for (auto& j : journal)
+        if (!j.ends_with(".update") && !j.ends_with(".fixed")) out.push_back(j);
+    return out;
+}
+
+// Enables another component from its own awake.
+class Waker : public engine::Component {
+public:
+    engine::Component* target = nullptr;
+    void awake() override { target->setEnabled(true); }
+};
+
+} // namespace
+
+TEST(Lifecycle, AComponentAddedToAnActiveObjectWakesAtOnceAndStartsBeforeItsFirstUpdate) {
+    std::vector<std::string> journal;  // outlives the world, which journals as it closes
+    World world;
+    auto& o = world.createObject("O");
+    world.frame(0.1);
+    auto& r = o.addComponent<Recorder>(&journal, "r");
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.awake", "r.enable"}));
+    EXPECT_EQ(r.lifeStage(), engine::LifeStage::Enabled);
+    EXPECT_FALSE(r.hasStarted());
+    journal.clear();
+    world.frame(0.1);  // no fixed step before the start
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.start", "r.update"}));
+
+    journal.clear();
+    auto off = std::make_shared<Recorder>(&journal, "off");
+    off->setEnabled(false);
+    o.attachComponent(off);
+    world.frame(0.1);
+    EXPECT_EQ(transitions(journal), (std::vector<std::string>{"off.awake"}));
+    EXPECT_EQ(off->lifeStage(), engine::LifeStage::Awake);
+}
+
+TEST(Lifecycle, AComponentEnabledBeforeItsOwnAwakeWakesFirstAndOnce) {
+    std::vector<std::string> journal;  // outlives the world, which journals as it closes
+    World world;
+    auto& o = world.createObject("O");
+    o.setActive(false);
+    auto& waker = o.addComponent<Waker>();
+    auto& r = o.addComponent<Recorder>(&journal, "r");
+    r.setEnabled(false);
+    waker.target = &r;
+    o.setActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.awake", "r.enable"}));
+}
+
+TEST(Lifecycle, DestroyingAComponentRunsOnlyTheStepsItHadReached) {
+    struct Case {
+        const char* what;
+        bool objectActive;
+        bool enabled;
+        engine::LifeStage before;
+        std::vector<std::string> destroy;
+    };
+    const Case cases[] = {
+        {"enabled on an active object", true, true, engine::LifeStage::Enabled, {"r.disable", "r.destroy"}},
+        {"disabled on an active object", true, false, engine::LifeStage::Awake, {"r.destroy"}},
+        {"on an object never active", false, true, engine::LifeStage::Asleep, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> journal;  // outlives the world, which journals as it closes
+        World world;
+        auto& o = world.createObject("O");
+        o.setActive(c.objectActive);
+        auto& r = o.addComponent<Recorder>(&journal, "r");
+        r.setEnabled(c.enabled);
+        world.frame(0.1);
+        EXPECT_EQ(r.lifeStage(), c.before);
+        engine::Ref<Recorder> handle(r);
+        journal.clear();
+        world.destroy(r);
+        world.destroy(r);  // asked twice, carried out once
+        EXPECT_TRUE(r.isDestroyPending());
+        world.frame(0.1);
+        EXPECT_EQ(transitions(journal), c.destroy);
+        EXPECT_FALSE(handle);
+        EXPECT_TRUE(o.components().empty());
+    }
+}

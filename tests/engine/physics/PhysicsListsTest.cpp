@@ -64,6 +64,28 @@ TEST(PhysicsLists, CollidersTakePartExactlyWhileEnabledOnAnActiveObject) {
     EXPECT_EQ(step(), (Seen{{}, 1, 0}));
 }
 
+TEST(PhysicsLists, CollidersAndBodiesListInTheirOwnWorldWhicheverIsCurrent) {
+    engine::World a;
+    auto& piece = uiBox(a, "Piece", {100, 100}, {50, 50});
+    auto& body = piece.addComponent<Rigidbody2D>();
+    engine::World b;
+    auto* inA = a.system<engine::Physics2D>();
+    auto* inB = b.system<engine::Physics2D>();
+    auto listed = [](engine::Physics2D* p) { return std::make_pair(p->listedColliders(), p->listedBodies()); };
+    using Listed = std::pair<std::size_t, std::size_t>;
+    EXPECT_EQ(listed(inA), (Listed{1, 1}));
+    piece.setActive(false);
+    EXPECT_EQ(listed(inA), (Listed{0, 0}));
+    piece.setActive(true);
+    body.setEnabled(false);
+    EXPECT_EQ(listed(inA), (Listed{1, 0}));
+    EXPECT_EQ(listed(inB), (Listed{0, 0}));
+    a.destroy(piece);
+    a.frame(0.02);
+    EXPECT_EQ(listed(inA), (Listed{0, 0}));
+    EXPECT_EQ(listed(inB), (Listed{0, 0}));
+}
+
 TEST(PhysicsLists, CollidersOfAnUnloadedSceneLeaveAndTheWorldClosesWithOthersListed) {
     Journal journal;
     auto source = std::make_shared<testsupport::LambdaSceneSource>();

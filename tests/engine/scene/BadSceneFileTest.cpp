@@ -146,10 +146,10 @@ TEST(BadSceneFile, EachFaultIsReportedWithFileObjectAndFieldAndNothingOpens) {
         const int awakesBefore = Counter::awakes;
 
         engine::Scene scene("Bad");
-        std::string error;
-        EXPECT_FALSE(f.source->build("Bad", scene, error));
+        const auto built = f.source->build("Bad", scene);
+        ASSERT_FALSE(built);
         EXPECT_TRUE(scene.roots().empty());
-        for (const auto& expected : c.expected) EXPECT_NE(error.find(expected), std::string::npos) << error;
+        for (const auto& expected : c.expected) EXPECT_NE(built.error().find(expected), std::string::npos) << built.error();
 
         World world;
         world.setSceneSource(f.source);
@@ -170,8 +170,9 @@ TEST(BadSceneFile, EveryErrorOfAFileIsReportedAtOnce) {
       {"name": "B", "components": [{"type": "Missing"}]},
       {"name": "C", "layer": "top"}]})");
     engine::Scene scene("Bad");
-    std::string error;
-    ASSERT_FALSE(f.source->build("Bad", scene, error));
+    const auto built = f.source->build("Bad", scene);
+    ASSERT_FALSE(built);
+    const std::string& error = built.error();
     for (const char* expected : {"A: TestPanel.number: expected an integer", "A: TestPanel.next: reference \"Nope\" leads nowhere",
                                  "B: components[0]: unknown component type \"Missing\"", "C: layer: expected an integer"})
         EXPECT_NE(error.find(expected), std::string::npos) << expected << "\n" << error;
@@ -195,14 +196,14 @@ TEST(BadSceneFile, BrokenTemplateIsNotCachedAndLoadsOnceMended) {
     Fixture f;
     f.content.scene("Bad", withPanel(R"({"model": {"template": "Broken"}})"));
     engine::Scene first("Bad");
-    std::string error;
-    ASSERT_FALSE(f.source->build("Bad", first, error));
+    ASSERT_FALSE(f.source->build("Bad", first));
     EXPECT_FALSE(f.source->hasCachedTemplate("Broken"));
 
     f.content.templateFile("Broken", R"({"template": "Broken", "root": {"name": "Broken",
         "children": [{"name": "Face", "components": [{"type": "TestCounter", "fields": {"total": 4}}]}]}})");
     engine::Scene second("Bad");
-    ASSERT_TRUE(f.source->build("Bad", second, error)) << error;
+    const auto built = f.source->build("Bad", second);
+    ASSERT_TRUE(built) << built.error();
     ASSERT_EQ(second.roots().size(), 2u);
     auto* panel = second.roots()[0]->getComponent<Panel>();
     ASSERT_NE(panel, nullptr);

@@ -1,0 +1,74 @@
+#pragma once
+// What the world's scene queue works with (SceneQueue.cpp): where scenes come from, and a load
+// in the background. Scenes load at the end of a frame; a background load is built in one frame
+// and opened in a later one.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Result.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+enum class LoadMode { Single, Additive };
+
+// Where scenes come from (scene files, or a test's builder).
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    virtual bool has(const std::string& name) const = 0;
+    // Puts the named scene's root objects into `scene`. On a failure nothing of it opens.
+    virtual Result<> build(const std::string& name, Scene& scene) = 0;
+    // The scene the app opens first.
+    virtual std::string firstScene() const = 0;
+};
+
+// A background scene load. With activation held, progress stops at 0.9 until released.
+class SceneLoad : public AsyncOperation {
+public:
+    SceneLoad() = default;
+    SceneLoad(std::string name, LoadMode mode) : name_(std::move(name)), mode_(mode) {}
+
+    bool isDone() const override { return done_; }
+    float progress() const override { return progress_; }
+    bool allowSceneActivation() const { return allowActivation_; }
+    void setAllowSceneActivation(bool allow) { allowActivation_ = allow; }
+    const std::string& sceneName() const { return name_; }
+    bool failed() const { return failed_; }
+
+private:
+    friend class World;
+
+    // The steps of the world's scene queue.
+    LoadMode mode() const { return mode_; }
+    bool waitsToBeBuilt() const { return !built_ && !failed_; }
+    void builtIn(std::uint64_t frame, std::unique_ptr<Scene> scene) {
+        built_ = std::move(scene);
+        builtInFrame_ = frame;
+        progress_ = 0.9f;
+    }
+    void fail() {
+        failed_ = true;
+        done_ = true;
+    }
+    bool mayOpenIn(std::uint64_t frame) const { return built_ && allowActivation_ && frame > builtInFrame_; }
+    std::unique_ptr<Scene> takeBuilt() { return std::move(built_); }
+    Scene* built() const { return built_.get(); }
+    void finish() {
+        progress_ = 1.0f;
+        done_ = true;
+    }
+
+    std::string name_;
+    LoadMode mode_ = LoadMode::Single;
+    bool allowActivation_ = true;
+    bool done_ = false;
+    bool failed_ = false;
+    float progress_ = 0;
+    std::uint64_t builtInFrame_ = 0;
+    std::unique_ptr<Scene> built_;
+};
+
+} // namespace engine
