@@ -23,7 +23,8 @@ public:
         std::uint64_t version = 0;    // the texture version `handle` was made from
     };
 
-    // About one tablet screen (2560x1600 is 4.1 million): no view draws a picture larger.
+    // Enough pixels to fill a tablet's screen (2560x1600 is 4.1 million), the most of a picture
+    // that a view of it shows.
     static constexpr std::uint64_t kScreenPixels = 2048u * 2048u;
 
     // Each gives nullptr (and a log line) when the input is unusable.
