@@ -95,7 +95,8 @@ engine::Sequence Galeria::CarregaPagina(int recarga) {
     int linha = 0;
     for (int i = pagina; i < total && i < pagina + kPorPagina; ++i) {
         const std::string& nome = ListaparaCarregar[static_cast<std::size_t>(i)];
-        auto textura = engine::Texture::fromPngFile(std::filesystem::path(Configuracoes::CaminhoGaleria()) / nome);
+        auto textura = engine::Texture::fromPngFileWithin(std::filesystem::path(Configuracoes::CaminhoGaleria()) / nome,
+                                                          engine::Texture::kScreenPixels);
         if (!textura) {
             // Whatever wrote it, a file that is no picture only loses its slot.
             engine::Log::warning(engine::concat("Galeria: \"", nome, "\" não é uma imagem PNG válida; fica de fora"));

@@ -46,6 +46,8 @@ public:
     void flipVertically();
 
     std::size_t stride() const { return static_cast<std::size_t>(width_) * kBytesPerPixel; }
+    // Row y's pixels; y must be in [0, height).
+    std::span<std::uint8_t> row(int y) { return std::span(pixels_).subspan(offset(0, y), stride()); }
     std::span<const std::uint8_t> bytes() const { return pixels_; }
     std::span<std::uint8_t> bytes() { return pixels_; }
 

@@ -11,6 +11,13 @@ std::shared_ptr<Texture> Texture::fromPngFile(const std::filesystem::path& path,
                                      std::move(resourcePath));
 }
 
+std::shared_ptr<Texture> Texture::fromPngFileWithin(const std::filesystem::path& path, std::uint64_t maxPixels) {
+    PngDecodeResult decoded = Png::decodeFileWithin(path, maxPixels);
+    if (!decoded) return nullptr;
+    return std::make_shared<Texture>(std::make_shared<Image>(std::move(*decoded.image)), path.stem().string(),
+                                     std::string());
+}
+
 std::shared_ptr<Texture> Texture::fromPngBytes(std::span<const std::uint8_t> bytes, std::string name) {
     PngDecodeResult decoded = Png::decode(bytes, name);
     if (!decoded) return nullptr;

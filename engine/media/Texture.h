@@ -23,9 +23,16 @@ public:
         std::uint64_t version = 0;    // the texture version `handle` was made from
     };
 
+    // Enough pixels to fill a tablet's screen (2560x1600 is 4.1 million), the most of a picture
+    // that a view of it shows.
+    static constexpr std::uint64_t kScreenPixels = 2048u * 2048u;
+
     // Each gives nullptr (and a log line) when the input is unusable.
     // The name is the file's stem; resourcePath is the name content refers to it by.
     static std::shared_ptr<Texture> fromPngFile(const std::filesystem::path& path, std::string resourcePath = {});
+    // A picture from outside (the data folder): one of more than `maxPixels` is downsampled to
+    // fit them while it is decoded, so it costs a fixed budget whatever its header says.
+    static std::shared_ptr<Texture> fromPngFileWithin(const std::filesystem::path& path, std::uint64_t maxPixels);
     static std::shared_ptr<Texture> fromPngBytes(std::span<const std::uint8_t> bytes, std::string name);
     static std::shared_ptr<Texture> fromImage(Image image, std::string name, std::string resourcePath = {});
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::span<const std::uint8_t> rgba,

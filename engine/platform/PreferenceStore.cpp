@@ -2,10 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/PreferenceStoreSalvage.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <optional>
 #include <ctime>
 #include <system_error>
 
@@ -140,6 +144,7 @@ PreferenceStore& PreferenceStore::current() {
 void PreferenceStore::setCurrent(std::unique_ptr<PreferenceStore> store) { currentStore() = std::move(store); }
 
 bool PreferenceStore::openFile() {
+    std::optional<std::filesystem::path> damaged;
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -153,7 +158,7 @@ bool PreferenceStore::openFile() {
         sqlite3_busy_timeout(db_, 1000);
         CheckResult result = checkFile(db_);
         if (result.check == Check::Damaged) {
-            moveDamagedFileAside(result.reason);
+            damaged = moveDamagedFileAside(result.reason);
             continue;
         }
         if (result.check == Check::Failed) {
@@ -174,13 +179,14 @@ bool PreferenceStore::openFile() {
             return false;
         }
         persistent_ = true;
+        if (damaged) salvageFrom(*damaged);
         return true;
     }
     Log::error(concat("preference store: ", file_.string(), " is still unusable after starting afresh"));
     return false;
 }
 
-void PreferenceStore::moveDamagedFileAside(std::string_view reason) {
+std::optional<std::filesystem::path> PreferenceStore::moveDamagedFileAside(std::string_view reason) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     const std::string base = file_.string() + ".damaged-" + timestamp();
@@ -191,7 +197,7 @@ void PreferenceStore::moveDamagedFileAside(std::string_view reason) {
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
         Log::error(concat("preference store: ", file_.string(), " ", reason, "; cannot move it aside: ", ec.message()));
-        return;
+        return std::nullopt;
     }
     // A log or journal of the old file must not be replayed into the new one.
     for (const char* companion : {"-wal", "-journal"}) {
@@ -201,6 +207,19 @@ void PreferenceStore::moveDamagedFileAside(std::string_view reason) {
     std::filesystem::remove(file_.string() + "-shm", ec);
     Log::warning(concat("preference store: ", file_.string(), " ", reason, "; moved it aside as ", aside,
                         " and started a fresh store"));
+    return aside;
+}
+
+void PreferenceStore::salvageFrom(const std::filesystem::path& damaged) {
+    const PreferenceSalvage salvage = salvagePreferences(damaged, db_);
+    std::string lost = "an unknown number lost (its key index is damaged too)";
+    if (salvage.present) lost = concat(std::max<std::int64_t>(0, *salvage.present - salvage.kept), " lost");
+    std::string line = concat("preference store: kept ", salvage.kept, " keys of ", damaged.string(), ", ", lost);
+    if (!salvage.problem.empty()) line += concat("; ", salvage.problem);
+    if (salvage.present && *salvage.present <= salvage.kept && salvage.problem.empty())
+        Log::info(line);
+    else
+        Log::warning(line);
 }
 
 void PreferenceStore::switchToMemory(std::string_view reason) {

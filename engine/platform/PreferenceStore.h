@@ -3,11 +3,13 @@
 // text; writing either kind replaces whatever the key held. Reading an absent key (or a key
 // of the other kind) gives the caller's default: 0 and the empty text unless asked otherwise.
 // Every write is on disk when it returns. A damaged file is moved aside and a fresh store
-// starts; a store that cannot be opened or written keeps working in memory for the run.
+// starts with every key that could still be read from it; a store that cannot be opened or
+// written keeps working in memory for the run.
 // Main thread only.
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,7 +47,10 @@ public:
 
 private:
     bool openFile();
-    void moveDamagedFileAside(std::string_view reason);
+    // Where the damaged file now lies, unless it could not be moved.
+    std::optional<std::filesystem::path> moveDamagedFileAside(std::string_view reason);
+    // Reads what the damaged file still holds into the fresh store, and logs what was kept and lost.
+    void salvageFrom(const std::filesystem::path& damaged);
     void switchToMemory(std::string_view reason);
     // Runs one write (its own transaction) and returns SQLite's result; on a failure
     // the store moves to memory and runs it again there.

@@ -24,7 +24,29 @@ static const Registration<GridLayoutGroup> registration("GridLayoutGroup", [](Ty
 
 namespace {
 
-int ceilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
+// Written so that a count from scene data as large as int holds cannot overflow.
+int ceilDiv(int a, int b) { return b > 0 ? a / b + (a % b != 0 ? 1 : 0) : a; }
+
+// Scene data gives sizes, spacings, paddings and counts; past a million pixels or cells a grid
+// means nothing on any screen, and the layout's arithmetic stays far from overflow.
+constexpr float kLargestExtent = 1e6f;
+constexpr int kMostCells = 1000000;
+
+float sane(float value, float lowest) {
+    return std::isnan(value) ? lowest : std::clamp(value, lowest, kLargestExtent);
+}
+
+// Paddings as floats within the same reach: two ints of scene data may not even add up in an int.
+float pad(int side) { return sane(static_cast<float>(side), -kLargestExtent); }
+float across(const RectOffset& p) { return pad(p.left) + pad(p.right); }
+float down(const RectOffset& p) { return pad(p.top) + pad(p.bottom); }
+
+// How many cells fit: a float from a division turned into a count an int holds (a tiny step
+// would give more cells than int can count, and the conversion would be undefined).
+int cellsThatFit(float usable, float step) {
+    const float cells = std::floor(usable / step);
+    return std::isnan(cells) ? 1 : static_cast<int>(std::clamp(cells, 1.0f, static_cast<float>(kMostCells)));
+}
 
 } // namespace
 
@@ -37,16 +59,20 @@ std::vector<SceneObject*> GridLayoutGroup::layoutChildren() const {
     return out;
 }
 
+Vec2 GridLayoutGroup::cell() const { return {sane(cellSize.x, 0), sane(cellSize.y, 0)}; }
+
+Vec2 GridLayoutGroup::gap() const { return {sane(spacing.x, -kLargestExtent), sane(spacing.y, -kLargestExtent)}; }
+
 int GridLayoutGroup::columnsForWidth(float width) const {
-    const float step = cellSize.x + spacing.x;
+    const float step = cell().x + gap().x;
     if (step <= 0) return 1;
-    const float usable = width - static_cast<float>(padding.left + padding.right) + spacing.x + 0.001f;
-    return std::max(1, static_cast<int>(std::floor(usable / step)));
+    const float usable = width - across(padding) + gap().x + 0.001f;
+    return cellsThatFit(usable, step);
 }
 
 float GridLayoutGroup::requiredWidth(bool minimum) const {
     const int n = static_cast<int>(layoutChildren().size());
-    const int count = std::max(1, constraintCount);
+    const int count = std::clamp(constraintCount, 1, kMostCells);
     int columns = 1;
     if (constraint == GridConstraint::FixedColumnCount)
         columns = count;
@@ -55,13 +81,12 @@ float GridLayoutGroup::requiredWidth(bool minimum) const {
     else if (!minimum)
         columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
     columns = std::max(columns, n > 0 ? 1 : 0);
-    return static_cast<float>(padding.left + padding.right) + static_cast<float>(columns) * cellSize.x +
-           static_cast<float>(std::max(0, columns - 1)) * spacing.x;
+    return across(padding) + static_cast<float>(columns) * cell().x + static_cast<float>(std::max(0, columns - 1)) * gap().x;
 }
 
 float GridLayoutGroup::requiredHeight() const {
     const int n = static_cast<int>(layoutChildren().size());
-    const int count = std::max(1, constraintCount);
+    const int count = std::clamp(constraintCount, 1, kMostCells);
     int rows = 0;
     if (constraint == GridConstraint::FixedColumnCount)
         rows = ceilDiv(n, count);
@@ -69,8 +94,7 @@ float GridLayoutGroup::requiredHeight() const {
         rows = count;
     else
         rows = ceilDiv(n, columnsForWidth(object().rect() ? object().rect()->size().x : 0));
-    return static_cast<float>(padding.top + padding.bottom) + static_cast<float>(rows) * cellSize.y +
-           static_cast<float>(std::max(0, rows - 1)) * spacing.y;
+    return down(padding) + static_cast<float>(rows) * cell().y + static_cast<float>(std::max(0, rows - 1)) * gap().y;
 }
 
 void GridLayoutGroup::arrange() {
@@ -80,7 +104,9 @@ void GridLayoutGroup::arrange() {
     const int n = static_cast<int>(children.size());
     if (n == 0) return;
     const Vec2 size = own->size();
-    const int count = std::max(1, constraintCount);
+    const int count = std::clamp(constraintCount, 1, kMostCells);
+    const Vec2 cellBox = cell();
+    const Vec2 gapBox = gap();
 
     int columns = 1, rows = 1;
     if (constraint == GridConstraint::FixedColumnCount) {
@@ -91,10 +117,8 @@ void GridLayoutGroup::arrange() {
         columns = ceilDiv(n, rows);
     } else {
         columns = columnsForWidth(size.x);
-        const float stepY = cellSize.y + spacing.y;
-        rows = stepY > 0 ? std::max(1, static_cast<int>(std::floor(
-                                           (size.y - static_cast<float>(padding.top + padding.bottom) + spacing.y + 0.001f) / stepY)))
-                         : 1;
+        const float stepY = cellBox.y + gapBox.y;
+        rows = stepY > 0 ? cellsThatFit(size.y - down(padding) + gapBox.y + 0.001f, stepY) : 1;
     }
 
     const int corner = std::clamp(static_cast<int>(startCorner), 0, 3);
@@ -109,14 +133,12 @@ void GridLayoutGroup::arrange() {
         usedY = std::clamp(rows, 1, n);
         usedX = std::clamp(columns, 1, ceilDiv(n, perLine));
     }
-    const Vec2 required(static_cast<float>(usedX) * cellSize.x + static_cast<float>(usedX - 1) * spacing.x,
-                        static_cast<float>(usedY) * cellSize.y + static_cast<float>(usedY - 1) * spacing.y);
+    const Vec2 required(static_cast<float>(usedX) * cellBox.x + static_cast<float>(usedX - 1) * gapBox.x,
+                        static_cast<float>(usedY) * cellBox.y + static_cast<float>(usedY - 1) * gapBox.y);
     // Offsets from the top-left corner of the padded area, shifted by the alignment.
-    const Vec2 surplus = Vec2(size.x - static_cast<float>(padding.left + padding.right),
-                              size.y - static_cast<float>(padding.top + padding.bottom)) -
-                         required;
-    const Vec2 start(static_cast<float>(padding.left) + surplus.x * horizontalFraction(childAlignment),
-                     static_cast<float>(padding.top) + surplus.y * verticalFractionFromTop(childAlignment));
+    const Vec2 surplus = Vec2(size.x - across(padding), size.y - down(padding)) - required;
+    const Vec2 start(pad(padding.left) + surplus.x * horizontalFraction(childAlignment),
+                     pad(padding.top) + surplus.y * verticalFractionFromTop(childAlignment));
 
     for (int i = 0; i < n; ++i) {
         int x = startAxis == GridAxis::Horizontal ? i % perLine : i / perLine;
@@ -126,10 +148,10 @@ void GridLayoutGroup::arrange() {
         RectTransform& r = children[static_cast<std::size_t>(i)]->addRect();
         // Anchored to the parent's top-left corner; y grows downwards from there.
         r.setAnchors({0, 1}, {0, 1});
-        r.setSizeDelta(cellSize);
-        const Vec2 fromTopLeft = start + Vec2(static_cast<float>(x), static_cast<float>(y)) * (cellSize + spacing);
+        r.setSizeDelta(cellBox);
+        const Vec2 fromTopLeft = start + Vec2(static_cast<float>(x), static_cast<float>(y)) * (cellBox + gapBox);
         const Vec2 pivot = r.pivot();
-        r.setAnchoredPosition({fromTopLeft.x + cellSize.x * pivot.x, -fromTopLeft.y - cellSize.y * (1 - pivot.y)});
+        r.setAnchoredPosition({fromTopLeft.x + cellBox.x * pivot.x, -fromTopLeft.y - cellBox.y * (1 - pivot.y)});
     }
 }
 

@@ -44,6 +44,9 @@ public:
 
 private:
     std::vector<SceneObject*> layoutChildren() const;
+    // cellSize and spacing within what any screen can show: scene data may hold anything.
+    Vec2 cell() const;
+    Vec2 gap() const;
     int columnsForWidth(float width) const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "MediaTestFiles.h"
 #include "engine/core/Log.h"
+#include "engine/media/Texture.h"
 
 #include <gtest/gtest.h>
 #include <spng.h>
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 
 namespace engine {
@@ -53,12 +55,13 @@ struct RawPng {
     std::vector<std::uint8_t> samples;
     std::vector<spng_plte_entry> palette = {};
     std::function<void(spng_trns&)> transparency = {};
+    std::uint8_t interlace = 0;
 };
 
 std::vector<std::uint8_t> encodeRaw(const RawPng& raw) {
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    spng_ihdr ihdr{raw.width, raw.height, raw.bitDepth, raw.colourType, 0, 0, 0};
+    spng_ihdr ihdr{raw.width, raw.height, raw.bitDepth, raw.colourType, 0, 0, raw.interlace};
     EXPECT_EQ(spng_set_ihdr(ctx.get(), &ihdr), 0);
     if (!raw.palette.empty()) {
         spng_plte plte{};
@@ -228,6 +231,175 @@ TEST(Png, PicturesAtTheSideLimitStillDecode) {
         ASSERT_TRUE(back) << back.error;
         EXPECT_EQ(*back.image, image);
     }
+}
+
+// A picture of uniform square blocks, each of a colour its block's place gives.
+Image blocks(int blocksX, int blocksY, int side) {
+    Image image(blocksX * side, blocksY * side);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int bx = x / side, by = y / side;
+            image.setPixel(x, y, {static_cast<std::uint8_t>(bx * 40), static_cast<std::uint8_t>(by * 60),
+                                  static_cast<std::uint8_t>(255 - bx * 20), static_cast<std::uint8_t>(100 + by * 30)});
+        }
+    return image;
+}
+
+std::vector<std::uint8_t> rgbaPng(const Image& image, bool interlaced) {
+    const auto bytes = image.bytes();
+    return encodeRaw({static_cast<std::uint32_t>(image.width()), static_cast<std::uint32_t>(image.height()), 8,
+                      SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, {bytes.begin(), bytes.end()}, {}, {},
+                      static_cast<std::uint8_t>(interlaced ? 1 : 0)});
+}
+
+TEST(Png, DecodeWithinKeepsPicturesInsideTheBudgetExact) {
+    for (bool interlaced : {false, true}) {
+        const Image image = noisy(37, 23, interlaced ? 2u : 1u);
+        PngDecodeResult within = Png::decodeWithin(rgbaPng(image, interlaced), 37 * 23);
+        ASSERT_TRUE(within) << within.error;
+        EXPECT_EQ(*within.image, image) << "interlaced " << interlaced;
+    }
+}
+
+// A picture of 4 x 4 blocks shrunk by four each way: every pixel of the result is its block's
+// colour, whether it is the block's mean (rows in order) or its centre (interlaced passes).
+TEST(Png, DecodeWithinShrinksALargerPictureToTheBudgetAsItsRowsAreRead) {
+    const Image source = blocks(16, 8, 4);
+    const Image expected = blocks(16, 8, 1);
+    for (bool interlaced : {false, true}) {
+        PngDecodeResult within = Png::decodeWithin(rgbaPng(source, interlaced), 16 * 8 + 5);
+        ASSERT_TRUE(within) << within.error;
+        EXPECT_EQ(*within.image, expected) << "interlaced " << interlaced;
+    }
+
+    struct Case {
+        const char* label;
+        int width, height;
+        std::uint64_t maxPixels;
+        int expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {"a long strip keeps its one row", Image::kMaxSide, 1, 1000, 1000, 1},
+        {"a tall strip keeps its one column", 1, 5000, 700, 1, 700},
+        {"odd sides", 1001, 999, 1000, 31, 31},
+        {"a budget of nothing still gives a pixel", 300, 200, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        PngDecodeResult within = Png::decodeWithin(encoded(Image(c.width, c.height, {9, 99, 199, 255})), c.maxPixels);
+        ASSERT_TRUE(within) << c.label << ": " << within.error;
+        EXPECT_EQ(within.image->width(), c.expectedWidth) << c.label;
+        EXPECT_EQ(within.image->height(), c.expectedHeight) << c.label;
+        EXPECT_EQ(within.image->pixel(c.expectedWidth - 1, c.expectedHeight - 1), (Rgba8{9, 99, 199, 255})) << c.label;
+    }
+}
+
+TEST(Png, ShrinkingWeighsColoursByTheirAlpha) {
+    Image image(2, 1);
+    image.setPixel(0, 0, {255, 0, 0, 255});
+    image.setPixel(1, 0, {0, 0, 255, 0});
+    PngDecodeResult within = Png::decodeWithin(encoded(image), 1);
+    ASSERT_TRUE(within) << within.error;
+    EXPECT_EQ(within.image->pixel(0, 0), (Rgba8{255, 0, 0, 128})) << "a transparent pixel lends no blue";
+}
+
+std::vector<std::uint8_t> chunk(const char* type, const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> out(8);
+    write32(out, 0, static_cast<std::uint32_t>(data.size()));
+    std::memcpy(out.data() + 4, type, 4);
+    out.insert(out.end(), data.begin(), data.end());
+    out.resize(out.size() + 4);
+    write32(out, out.size() - 4, static_cast<std::uint32_t>(crc32(0, out.data() + 4, static_cast<uInt>(data.size() + 4))));
+    return out;
+}
+
+// A well-formed header announcing any size, then `data` as its compressed rows.
+std::vector<std::uint8_t> announcing(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<std::uint8_t> ihdr(13);
+    write32(ihdr, 0, width);
+    write32(ihdr, 4, height);
+    ihdr[8] = 8;
+    ihdr[9] = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    for (const auto& part : {chunk("IHDR", ihdr), chunk("IDAT", data), chunk("IEND", {})})
+        png.insert(png.end(), part.begin(), part.end());
+    return png;
+}
+
+TEST(Png, AHeaderIsRefusedWhenItsPictureIsBeyondAScreenOrBeyondWhatItsFileCanHold) {
+    std::mt19937 random(5);
+    std::vector<std::uint8_t> megabyte(1 << 20);
+    for (auto& byte : megabyte) byte = static_cast<std::uint8_t>(random());
+    struct Case {
+        const char* label;
+        std::vector<std::uint8_t> png;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"57 bytes announcing 16384x16384", announcing(16384, 16384, {}), "more than the 16777216 pixels a picture may have"},
+        {"a megabyte announcing 16384x16384", announcing(16384, 16384, megabyte), "more than the 16777216 pixels a picture may have"},
+        {"57 bytes announcing 4000x4000", announcing(4000, 4000, {}), "57 bytes cannot hold its 64004000 bytes"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.png.size() == 57, c.label[0] == '5') << c.label;
+        for (bool within : {false, true}) {
+            PngDecoderMemory::resetPeak();
+            const std::size_t before = PngDecoderMemory::inUse();
+            PngDecodeResult result = within ? Png::decodeWithin(c.png, 1000, c.label) : Png::decode(c.png, c.label);
+            EXPECT_FALSE(result) << c.label;
+            EXPECT_NE(result.error.find(c.mentions), std::string::npos) << c.label << ": " << result.error;
+            EXPECT_LT(PngDecoderMemory::peak() - before, 64u * 1024) << c.label << ": refused before a row was read";
+        }
+    }
+}
+
+// A gallery page (six files) of what the data folder may hold, decoded the way the gallery does:
+// the decoder's own accounting shows a fixed budget, and each texture within one screen's pixels.
+TEST(Png, APageOfHostilePicturesCostsAFixedBudget) {
+    test::ScratchFolder folder;
+    std::mt19937 random(11);
+    std::vector<std::uint8_t> megabyte(1 << 20);
+    for (auto& byte : megabyte) byte = static_cast<std::uint8_t>(random());
+    auto gray = [](std::uint32_t width, std::uint32_t height, bool interlaced) {
+        std::vector<std::uint8_t> samples(std::size_t{width} * height);
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i % 251);
+        return encodeRaw({width, height, 8, SPNG_COLOR_TYPE_GRAYSCALE, std::move(samples), {}, {},
+                          static_cast<std::uint8_t>(interlaced ? 1 : 0)});
+    };
+    const std::vector<std::uint8_t> largest = gray(4096, 4096, false);
+    struct File {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int shownWidth = 0, shownHeight = 0;  // 0: not shown
+    };
+    const File page[] = {
+        {"lies.png", announcing(16384, 16384, {})},
+        {"claims.png", announcing(16384, 16384, megabyte)},
+        {"largest.png", largest, 2048, 2048},
+        {"strip.png", gray(16384, 1024, true), 8192, 512},
+        {"interlaced.png", gray(3000, 2000, true), 2508, 1672},
+        {"truncated.png", {largest.begin(), largest.begin() + static_cast<std::ptrdiff_t>(largest.size() / 2)}},
+    };
+    for (const File& f : page) test::writeFile(folder / f.name, f.bytes);
+
+    const std::size_t before = PngDecoderMemory::inUse();
+    PngDecoderMemory::resetPeak();
+    std::vector<std::shared_ptr<Texture>> shown;
+    for (const File& f : page) {
+        auto texture = Texture::fromPngFileWithin(folder / f.name, Texture::kScreenPixels);
+        EXPECT_EQ(texture != nullptr, f.shownWidth != 0) << f.name;
+        if (!texture) continue;
+        EXPECT_EQ(texture->width(), f.shownWidth) << f.name;
+        EXPECT_EQ(texture->height(), f.shownHeight) << f.name;
+        shown.push_back(texture);
+    }
+    const std::size_t budget = Texture::kScreenPixels * Image::kBytesPerPixel + 1024 * 1024;
+    EXPECT_LE(PngDecoderMemory::peak() - before, budget);
+    EXPECT_EQ(PngDecoderMemory::inUse(), before) << "the decoder keeps nothing once it is done";
+
+    // A whole decode of the same page, for the record: refused headers still cost nothing.
+    PngDecoderMemory::resetPeak();
+    for (const File& f : page) Png::decodeFile(folder / f.name);
+    EXPECT_LE(PngDecoderMemory::peak() - before, Png::kMaxPixels * Image::kBytesPerPixel + 1024 * 1024);
 }
 
 TEST(Png, DecodeFileReportsAMissingFile) {

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
+#include <string_view>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,6 +185,111 @@ TEST_F(PreferenceStoreTest, MovesADamagedFileAsideAndStartsAfresh) {
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(readAll(copies[0]), damagedBytes) << "the damaged file is kept as it was";
         EXPECT_EQ(PreferenceStore(file()).getString("usuario"), "bia") << "the fresh store is on disk";
+    }
+}
+
+// A pupil's store: the pupil's own keys written first and last, thousands of others between.
+struct PupilStore {
+    static constexpr int kOthers = 3000;
+    const std::vector<std::pair<std::string, std::string>> pupil = {
+        {"usuario", "ana"},
+        {"dados_aluno", "12*N*Ana Lima*305*a*b*c*d*ana@escola.example*Meadow Steps Reader"},
+        {"atvCompletasana", "S|S|N|N|N|N|N|N|N|N"},
+        {"atvCompletasRAana", "S|N|N|N|N|N|N|N|N|N"},
+    };
+    const std::pair<std::string, std::string> last = {"atvPixelCompletasana", "S|S|S|N|N|N|N|N|N|N|N|N|N"};
+
+    // Written in one transaction: thousands of durable writes one by one would take a while.
+    void write(const std::filesystem::path& file) const {
+        PreferenceStore(file).setInt("ligaDesligaMusicaana", 1);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        auto put = [&](const std::string& key, const std::string& value) {
+            sqlite3_stmt* insert = nullptr;
+            sqlite3_prepare_v2(db, "INSERT INTO preferences VALUES (?1, ?2)", -1, &insert, nullptr);
+            sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+            EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+            sqlite3_finalize(insert);
+        };
+        for (const auto& [key, value] : pupil) put(key, value);
+        for (int i = 0; i < kOthers; ++i) put(engine::concat("outro", i), std::string(90, static_cast<char>('a' + i % 26)));
+        put(last.first, last.second);
+        ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    int keys() const { return static_cast<int>(pupil.size()) + kOthers + 2; }
+};
+
+struct Page {
+    int number = 0;
+    int cells = 0;
+};
+
+// The pages of one b-tree of the file, in file order (SQLite's page statistics).
+std::vector<Page> pagesOf(const std::filesystem::path& file, const char* btree, const char* type) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT pageno, ncell FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno", -1,
+                       &query, nullptr);
+    sqlite3_bind_text(query, 1, btree, -1, SQLITE_STATIC);
+    sqlite3_bind_text(query, 2, type, -1, SQLITE_STATIC);
+    std::vector<Page> pages;
+    while (sqlite3_step(query) == SQLITE_ROW) pages.push_back({sqlite3_column_int(query, 0), sqlite3_column_int(query, 1)});
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return pages;
+}
+
+void overwritePage(const std::filesystem::path& file, int number) {
+    std::string bytes = readAll(file);
+    std::mt19937 random(static_cast<unsigned>(number));
+    const std::size_t start = static_cast<std::size_t>(number - 1) * 4096;
+    ASSERT_LE(start + 4096, bytes.size());
+    for (std::size_t i = start; i < start + 4096; ++i) bytes[i] = static_cast<char>(random());
+    writeAll(file, bytes);
+}
+
+TEST_F(PreferenceStoreTest, ADamagedPageCostsOnlyTheKeysOnIt) {
+    const PupilStore pupil;
+    struct Case {
+        const char* name;
+        const char* btree;
+        const char* type;
+        bool knowsLost;  // the key index still counts what the file held
+    };
+    const Case cases[] = {
+        {"a page of keys in the middle", "preferences", "leaf", true},
+        {"a page of the key index", "sqlite_autoindex_preferences_1", "leaf", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directories(folder.path());
+        pupil.write(file());
+        const auto pages = pagesOf(file(), c.btree, c.type);
+        ASSERT_GE(pages.size(), 3u);
+        const Page damaged = pages[pages.size() / 2];
+        overwritePage(file(), damaged.number);
+        const std::string damagedBytes = readAll(file());
+        Log::clear();
+
+        PreferenceStore store(file());
+        ASSERT_TRUE(store.isPersistent());
+        for (const auto& [key, value] : pupil.pupil) EXPECT_EQ(store.getString(key), value) << key;
+        EXPECT_EQ(store.getString(pupil.last.first), pupil.last.second);
+        EXPECT_EQ(store.getInt("ligaDesligaMusicaana"), 1);
+
+        const bool tableDamaged = std::string_view(c.btree) == "preferences";
+        const int lost = tableDamaged ? damaged.cells : 0;
+        EXPECT_TRUE(Log::contains(engine::concat("kept ", pupil.keys() - lost, " keys of ")));
+        EXPECT_EQ(Log::contains(engine::concat(", ", lost, " lost")), c.knowsLost);
+        EXPECT_TRUE(Log::contains("moved it aside"));
+        auto copies = damagedCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(readAll(copies[0]), damagedBytes) << "the damaged file is kept as it was";
     }
 }
 

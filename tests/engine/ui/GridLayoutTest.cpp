@@ -1,5 +1,8 @@
 #include "tests/engine/ui/UiTestWorld.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/UiQueries.h"
@@ -86,4 +89,53 @@ TEST_F(UiTest, AContentSizeFitterGrowsAGridToItsCells) {
     box(content, "Item", {0, 0, 1, 1});
     frame();
     EXPECT_EQ(content.rect()->size(), Vec2(330, 440)) << "a fourth row";
+}
+
+// Scene data may hold any float or int; the layout keeps them within what a screen can show
+// instead of overflowing a conversion to int (undefined, and on x86 a grid of one column).
+TEST_F(UiTest, ExtremeCellSizesSpacingsAndCountsStayWithinTheScreensReach) {
+    struct Case {
+        const char* name;
+        Vec2 cell;
+        Vec2 spacing;
+        engine::RectOffset padding;
+        engine::GridConstraint constraint;
+        int constraintCount;
+        Vec2 laidCell;       // the cell size the children get
+        bool oneTop;         // all five children share one top edge
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {"tiny cells", {1e-30f, 1e-30f}, {0, 0}, {}, engine::GridConstraint::Flexible, 0, {1e-30f, 1e-30f}, true},
+        {"zero cells and spacing", {0, 0}, {0, 0}, {}, engine::GridConstraint::Flexible, 0, {0, 0}, true},
+        {"huge cells", {1e30f, 3e38f}, {0, 0}, {}, engine::GridConstraint::Flexible, 0, {1e6f, 1e6f}, false},
+        {"huge negative spacing", {10, 10}, {-1e30f, -1e30f}, {}, engine::GridConstraint::Flexible, 0, {10, 10}, false},
+        {"largest counts and paddings", {10, 10}, {0, 0}, {kMax, kMax, kMax, kMax}, engine::GridConstraint::FixedRowCount,
+         kMax, {10, 10}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& grid = box(makeCanvas(), "Grid", {0, 0, 400, 300});
+        auto& layout = grid.addComponent<GridLayoutGroup>();
+        layout.cellSize = c.cell;
+        layout.spacing = c.spacing;
+        layout.padding = c.padding;
+        layout.constraint = c.constraint;
+        layout.constraintCount = c.constraintCount;
+        auto& fitter = grid.addComponent<engine::ContentSizeFitter>();
+        fitter.verticalFit = engine::FitMode::PreferredSize;
+        std::vector<SceneObject*> cells;
+        for (int i = 0; i < 5; ++i) cells.push_back(&box(grid, "Cell" + std::to_string(i), {0, 0, 10, 10}));
+        frame();
+        for (SceneObject* cell : cells) {
+            const engine::Rect r = engine::screenRectOf(*cell);
+            EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y)) << cell->name();
+            EXPECT_EQ(Vec2(r.width, r.height), c.laidCell) << cell->name();
+        }
+        EXPECT_TRUE(std::isfinite(grid.rect()->size().y));
+        const float firstRow = engine::screenRectOf(*cells.front()).y;
+        EXPECT_EQ(engine::screenRectOf(*cells.back()).y == firstRow, c.oneTop);
+        engine::destroy(*grid.parent());
+        frame();
+    }
 }

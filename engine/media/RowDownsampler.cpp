@@ -1,0 +1,87 @@
+#include "engine/media/RowDownsampler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kSums = 5;  // r×a, g×a, b×a, a, count
+
+} // namespace
+
+RowDownsampler::RowDownsampler(int sourceWidth, int sourceHeight, int width, int height)
+    : sourceWidth_(sourceWidth), sourceHeight_(sourceHeight) {
+    if (width < 1 || height < 1 || width > sourceWidth || height > sourceHeight || sourceWidth > Image::kMaxSide ||
+        sourceHeight > Image::kMaxSide)
+        throw std::invalid_argument("downsampling to a size that is not smaller");
+    result_ = Image(width, height);
+    column_.resize(static_cast<std::size_t>(sourceWidth));
+    for (int x = 0; x < sourceWidth; ++x)
+        column_[static_cast<std::size_t>(x)] =
+            static_cast<std::uint32_t>(std::int64_t{x} * width / sourceWidth);
+    sums_.assign(static_cast<std::size_t>(width) * kSums, 0);
+}
+
+std::size_t RowDownsampler::scratchBytes() const {
+    return column_.capacity() * sizeof(column_[0]) + sums_.capacity() * sizeof(sums_[0]);
+}
+
+void RowDownsampler::addRow(int y, std::span<const std::uint8_t> rgba) {
+    if (y < 0 || y >= sourceHeight_ || rgba.size() < static_cast<std::size_t>(sourceWidth_) * 4) return;
+    const int row = static_cast<int>(std::int64_t{y} * result_.height() / sourceHeight_);
+    if (row != row_) {
+        flushRow();
+        row_ = row;
+    }
+    for (std::size_t x = 0; x < static_cast<std::size_t>(sourceWidth_); ++x) {
+        const std::uint8_t* p = rgba.data() + x * 4;
+        std::uint64_t* s = sums_.data() + std::size_t{column_[x]} * kSums;
+        // Colours weighted by alpha, so a transparent pixel lends the mean no colour.
+        s[0] += std::uint64_t{p[0]} * p[3];
+        s[1] += std::uint64_t{p[1]} * p[3];
+        s[2] += std::uint64_t{p[2]} * p[3];
+        s[3] += p[3];
+        s[4] += 1;
+    }
+}
+
+void RowDownsampler::flushRow() {
+    if (row_ < 0) return;
+    for (int x = 0; x < result_.width(); ++x) {
+        std::uint64_t* s = sums_.data() + static_cast<std::size_t>(x) * kSums;
+        if (s[4] == 0) continue;
+        const std::uint64_t alpha = s[3];
+        auto colour = [&](std::uint64_t sum) {
+            return alpha == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>((sum + alpha / 2) / alpha);
+        };
+        result_.setPixel(x, row_, {colour(s[0]), colour(s[1]), colour(s[2]),
+                                   static_cast<std::uint8_t>((alpha + s[4] / 2) / s[4])});
+        std::fill(s, s + kSums, 0);
+    }
+    row_ = -1;
+}
+
+std::int64_t RowDownsampler::centreOfRow(int row) const {
+    return (2 * std::int64_t{row} + 1) * sourceHeight_ / (2 * std::int64_t{result_.height()});
+}
+
+void RowDownsampler::addPassRow(int y, std::span<const std::uint8_t> rgba, int firstX, int stepX) {
+    if (y < 0 || y >= sourceHeight_ || stepX < 1 || rgba.size() < static_cast<std::size_t>(sourceWidth_) * 4) return;
+    const int row = static_cast<int>(std::int64_t{y} * result_.height() / sourceHeight_);
+    if (centreOfRow(row) != y) return;
+    const std::int64_t width = result_.width();
+    for (int x = 0; x < width; ++x) {
+        const std::int64_t centre = (2 * std::int64_t{x} + 1) * sourceWidth_ / (2 * width);
+        if (centre < firstX || (centre - firstX) % stepX != 0) continue;
+        const std::uint8_t* p = rgba.data() + centre * 4;
+        result_.setPixel(x, row, {p[0], p[1], p[2], p[3]});
+    }
+}
+
+Image RowDownsampler::take() {
+    flushRow();
+    return std::move(result_);
+}
+
+} // namespace engine
