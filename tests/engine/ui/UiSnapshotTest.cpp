@@ -1,5 +1,6 @@
 // The UI snapshot that layout, hit testing and drawing share must give what a walk of the tree
-// as it is now gives, after any change of shape or value, between frames or inside one.
+// as it is now gives, after any change of shape or value, between frames or inside one; and
+// each world dispatches through its own event system.
 #include "tests/engine/ui/UiTestWorld.h"
 
 #include <cmath>
@@ -220,4 +221,59 @@ TEST_F(Snapshot, WhatAnUpdateChangesIsDrawnThatFrameAndHitTheNext) {
     frame();
     EXPECT_EQ(drawing->reds(), (std::vector<float>{0.6f}));
     world.removeSystem(drawing.get());
+}
+
+TEST(UiWorlds, EachWorldDispatchesThroughItsOwnEventSystem) {
+    engine::InputFeed::reset();
+    engine::InputFeed::setScreenSize(kScreen);
+    struct Stage {
+        World world;
+        engine::EventSystem* events = nullptr;
+        SceneObject* button = nullptr;
+        int clicks = 0;
+        Stage() {
+            events = &world.createObject("EventSystem").addComponent<engine::EventSystem>();
+            SceneObject& canvas = world.createObject("Canvas");
+            canvas.addComponent<engine::Canvas>();
+            button = &world.createObject("Button", &canvas);
+            button->addRect().setSizeDelta({4000, 4000});
+            button->addComponent<UiImage>();
+            button->addComponent<engine::Button>().onClick.addListener([this] { ++clicks; });
+        }
+        void tap() {
+            testsupport::tap(
+                [this] {
+                    engine::InputFeed::beginFrame();
+                    world.frame(1.0 / 60);
+                },
+                {100, 100});
+        }
+    };
+    Stage first;
+    {
+        Stage second;  // the current world from here on
+        EXPECT_EQ(engine::EventSystem::current(), second.events);
+
+        first.tap();
+        EXPECT_EQ(first.clicks, 1);
+        EXPECT_EQ(first.events->currentSelected(), first.button);
+        EXPECT_EQ(second.events->currentSelected(), nullptr) << "the other world's dispatcher saw nothing";
+
+        // With its own dispatcher off, a world's UI gets nothing, whatever other worlds have.
+        first.events->setEnabled(false);
+        first.tap();
+        EXPECT_EQ(first.clicks, 1);
+
+        // Switched on again while the other world is current, it still serves only its own.
+        first.events->setEnabled(true);
+        second.tap();
+        EXPECT_EQ(second.clicks, 1);
+        EXPECT_EQ(second.events->currentSelected(), second.button);
+        EXPECT_EQ(first.events->currentSelected(), first.button);
+        EXPECT_EQ(engine::EventSystem::current(), second.events);
+    }
+    first.tap();
+    EXPECT_EQ(first.clicks, 2);
+    EXPECT_EQ(engine::EventSystem::current(), first.events);
+    engine::InputFeed::reset();
 }
