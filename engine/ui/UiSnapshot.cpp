@@ -133,7 +133,9 @@ bool UiSnapshot::isCurrent(const World& world) const {
         const auto* object = locate(world, c);
         if (!object) return false;
         const auto& components = (*object)->components();
-        if (c.component >= components.size() || !sameOwner(c.canvas, components[c.component])) return false;
+        if (c.component >= components.size() || !sameOwner(c.canvas, components[c.component]) ||
+            !usable(*components[c.component]))
+            return false;
         std::size_t at = c.firstObject;
         if (!treeMatches(*object, at)) return false;
     }
