@@ -11,10 +11,21 @@ static const Registration<Canvas> registration("Canvas", [](TypeBuilder<Canvas>&
     t.field("sortingOrder", &Canvas::sortingOrder);
 });
 
+namespace {
+
+std::uint64_t g_generation = 0;
+
+} // namespace
+
+std::uint64_t Canvas::generation() { return g_generation; }
+
 void Canvas::onEnable() {
+    ++g_generation;
     // Lay out at once, so starts that read UI rectangles see the screen's size.
     if (isRootCanvas()) layout(Input::screenSize());
 }
+
+void Canvas::onDisable() { ++g_generation; }
 
 bool Canvas::isRootCanvas() const {
     for (const SceneObject* o = object().parent(); o; o = o->parent())

@@ -18,14 +18,17 @@ static const Registration<CanvasGroup> registration("CanvasGroup", [](TypeBuilde
 
 void CanvasGroup::setAlpha(float value) { alpha = std::clamp(value, 0.0f, 1.0f); }
 
+CanvasGroupEffect applyCanvasGroup(const CanvasGroup& g, CanvasGroupEffect e) {
+    if (g.ignoreParentGroups) e = {};
+    e.alpha *= std::clamp(g.alpha, 0.0f, 1.0f);
+    e.interactable = e.interactable && g.interactable;
+    e.blocksRaycasts = e.blocksRaycasts && g.blocksRaycasts;
+    return e;
+}
+
 CanvasGroupEffect applyCanvasGroups(const SceneObject& object, CanvasGroupEffect e) {
-    for (const CanvasGroup* g : object.getComponents<CanvasGroup>()) {
-        if (!g->isActiveAndEnabled()) continue;
-        if (g->ignoreParentGroups) e = {};
-        e.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-        e.interactable = e.interactable && g->interactable;
-        e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
-    }
+    for (const CanvasGroup* g : object.getComponents<CanvasGroup>())
+        if (g->isActiveAndEnabled()) e = applyCanvasGroup(*g, e);
     return e;
 }
 

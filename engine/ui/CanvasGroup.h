@@ -26,5 +26,7 @@ struct CanvasGroupEffect {
 CanvasGroupEffect canvasGroupEffect(const SceneObject& object);
 // Applies the groups of one object on top of what its parents gave.
 CanvasGroupEffect applyCanvasGroups(const SceneObject& object, CanvasGroupEffect fromParents);
+// Applies one enabled group on top of what came before it.
+CanvasGroupEffect applyCanvasGroup(const CanvasGroup& group, CanvasGroupEffect before);
 
 } // namespace engine

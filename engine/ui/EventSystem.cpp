@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQueries.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -16,10 +17,8 @@ static const Registration<EventSystem> registration("EventSystem", [](TypeBuilde
 
 namespace {
 
-std::vector<Ref<EventSystem>>& enabledSystems() {
-    static std::vector<Ref<EventSystem>> list;
-    return list;
-}
+// Components speak to the current world, as everywhere in the engine.
+UiSystem* currentUi() { return World::exists() ? World::current().system<UiSystem>() : nullptr; }
 
 template <typename H>
 bool hasHandler(const SceneObject& o) {
@@ -64,21 +63,16 @@ SceneObject* selectableAt(SceneObject* from) {
 } // namespace
 
 EventSystem* EventSystem::current() {
-    auto& list = enabledSystems();
-    std::erase_if(list, [](const Ref<EventSystem>& r) { return !r; });
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (EventSystem* e = it->get(); e && e->isActiveAndEnabled()) return e;
-    return nullptr;
+    UiSystem* ui = currentUi();
+    return ui ? ui->eventSystem(World::current()) : nullptr;
 }
 
 void EventSystem::onEnable() {
-    auto& list = enabledSystems();
-    std::erase_if(list, [&](const Ref<EventSystem>& r) { return !r || r.get() == this; });
-    list.push_back(Ref<EventSystem>(this));
+    if (UiSystem* ui = currentUi()) ui->eventSystemEnabled(*this);
 }
 
 void EventSystem::onDisable() {
-    std::erase_if(enabledSystems(), [&](const Ref<EventSystem>& r) { return !r || r.get() == this; });
+    if (UiSystem* ui = currentUi()) ui->eventSystemDisabled(*this);
 }
 
 void EventSystem::setSelected(SceneObject* next) {

@@ -1,8 +1,8 @@
 #pragma once
 // The UI event dispatcher, one per scene. Every frame, at the input stage (after the frame's input
-// is settled, before the components' updates), the UI system hands the pointer to the current
-// event system, which hit-tests the UI front to back and delivers pointer events to the handler
-// interfaces of PointerEvents.h:
+// is settled, before the components' updates), the UI system hands the pointer to its world's
+// event system (the most recently enabled one there that is still on), which hit-tests the UI
+// front to back and delivers pointer events to the handler interfaces of PointerEvents.h:
 //   press:    select, pointer down (bubbling), potential drag on the drag target
 //   moving:   enter / exit as the object under the held pointer changes; once the pointer is more
 //             than pixelDragThreshold from the press point: begin drag, then drag steps (a drag
@@ -27,7 +27,7 @@ class EventSystem : public Component {
 public:
     int pixelDragThreshold = 10;
 
-    // The most recently enabled event system that is still active and enabled, if any.
+    // The current world's dispatcher, if any (see UiSystem::eventSystem).
     static EventSystem* current();
 
     // The pointer as the last dispatch saw it.

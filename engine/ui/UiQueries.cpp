@@ -18,9 +18,7 @@ SceneObject* uiObjectAt(const World& world, Vec2 p) {
     return nullptr;
 }
 
-bool isPointerOverUi() {
-    return World::exists() && uiObjectAt(World::current(), Input::pointerPosition()) != nullptr;
-}
+bool isPointerOverUi(const World& world) { return uiObjectAt(world, Input::pointerPosition()) != nullptr; }
 
 Rect screenRectOf(const SceneObject& object) {
     if (const RectTransform* r = object.rect()) return r->worldRect();

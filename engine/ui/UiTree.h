@@ -1,21 +1,20 @@
 #pragma once
-// Walks the open scenes' canvases the way they are drawn: root canvases by sortingOrder, then in
+// The open scenes' canvases the way they are drawn: root canvases by sortingOrder, then in
 // tree order; each tree parent first, children in sibling order. Drawing goes through the list
-// forwards and hit testing backwards, so the last thing drawn is the first thing hit.
+// forwards and hit testing backwards, so the last thing drawn is the first thing hit. All of it
+// comes from the world's UI snapshot, recorded again only when the tree's shape changes.
 #include <vector>
 
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSnapshot.h"
 
 namespace engine {
 
 class Canvas;
 class World;
 
-struct UiGraphicEntry {
-    Graphic* graphic = nullptr;
-    UiDrawState state;           // clip, group alpha, canvas scale
-    bool blocksRaycasts = true;  // no canvas group above lets events pass
-};
+// The world's snapshot, refreshed: the one its UI system keeps, or `spare` in a world without
+// a UI system (then recorded afresh).
+const UiSnapshot& uiSnapshotOf(const World& world, UiSnapshot& spare);
 
 // The active root canvases in draw order.
 std::vector<Canvas*> canvasesInDrawOrder(const World& world);
