@@ -18,7 +18,7 @@ void AppHost::frame() {
     front_.runFrame(world_);
 }
 
-bool AppHost::screenshot(const std::string& path, std::string& error) {
+bool AppHost::screenshot(const std::string& path, std::string& error, engine::WriteMode mode) {
     std::filesystem::path file(path);
     // Relative paths land in $MEADOW_SCREENSHOT_DIR when set (tests keep their output there).
     if (const char* dir = std::getenv("MEADOW_SCREENSHOT_DIR"); dir && *dir && file.is_relative())
@@ -33,7 +33,7 @@ bool AppHost::screenshot(const std::string& path, std::string& error) {
         done = true;
         ok = result.ok;
         error = result.error;
-    });
+    }, mode);
     front_.runFrame(world_);
     if (!done) error = "the frame was not rendered";
     return done && ok;

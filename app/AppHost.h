@@ -15,7 +15,7 @@ public:
     // While a web request runs, frames keep to real time: the network answers in real seconds,
     // so the virtual clock must not race a script's waits past it.
     void frame() override;
-    bool screenshot(const std::string& path, std::string& error) override;
+    bool screenshot(const std::string& path, std::string& error, engine::WriteMode mode) override;
     int fps() const override { return front_.fps(); }
     bool quitRequested() const override { return front_.quitRequested(); }
 

@@ -155,7 +155,8 @@ bool Driver::step(const Command& c, std::string& failure) {
             return false;
         }
         std::string error;
-        if (!host_.screenshot(std::filesystem::absolute(folder.path() / name).string(), error)) {
+        if (!host_.screenshot(std::filesystem::absolute(folder.path() / name).string(), error,
+                              engine::WriteMode::KeepExisting)) {
             failure = "picture not written: " + error;
             return false;
         }

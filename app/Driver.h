@@ -7,6 +7,7 @@
 
 #include "app/Script.h"
 #include "engine/core/World.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace app {
 
@@ -17,8 +18,10 @@ public:
     virtual engine::World& world() = 0;
     // Settles the queued input and runs one frame, rendering included.
     virtual void frame() = 0;
-    // Writes the next rendered frame to a PNG file.
-    virtual bool screenshot(const std::string& path, std::string& error) = 0;
+    // Writes the next rendered frame to a PNG file; with KeepExisting it never replaces one, even
+    // when another process takes the name between a look and the write.
+    virtual bool screenshot(const std::string& path, std::string& error,
+                            engine::WriteMode mode = engine::WriteMode::ReplaceExisting) = 0;
     virtual int fps() const = 0;
     virtual bool quitRequested() const = 0;
 };
