@@ -45,7 +45,10 @@ std::string Aluno::Iniciais;
 bool Aluno::TemLivro = false;
 
 bool Aluno::RegistroValido(const std::string& valor) {
+    if (valor.size() > TAMANHO_MAXIMO_REGISTRO) return false;
     const auto f = fields(valor);
+    for (const auto& campo : f)
+        if (campo.size() > TAMANHO_MAXIMO_CAMPO) return false;
     int n = 0;
     return f.size() >= 9 && decimal(f[0], n) && decimal(f[3], n);
 }

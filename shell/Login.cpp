@@ -61,7 +61,11 @@ engine::Sequence Login::Logar() {
         co_return;
     }
     const std::string resposta = Uteis::LimpaDados(request->text());
-    engine::Log::info("RESP: " + resposta);
+    // An answer too big to be a record is not copied into the log whole.
+    if (resposta.size() <= Aluno::TAMANHO_MAXIMO_REGISTRO)
+        engine::Log::info("RESP: " + resposta);
+    else
+        engine::Log::info(engine::concat("RESP: (", resposta.size(), " bytes, grande demais para um registro)"));
     if (resposta == "0") {
         Mensagem::Mostra(Mensagem::LOGIN_INCORRETO);
         co_return;

@@ -237,6 +237,11 @@ TEST_F(LoginPanel, AnswerPagesAreReadOnlyForAValidRecord) {
         {school::SchoolService::answerPage("0"), false, Mensagem::LOGIN_INCORRETO},
         {school::SchoolService::answerPage("12*N*Ana*305*a*b*c*d"), false, Mensagem::RESPOSTA_INVALIDA},
         {school::SchoolService::answerPage("x*N*Ana*305*a*b*c*d*e"), false, Mensagem::RESPOSTA_INVALIDA},
+        // Sane fields, but one of 5 KiB, or a whole answer of 70 KiB.
+        {school::SchoolService::answerPage("12*N*" + std::string(5000, 'a') + "*305*a*b*c*d*e"), false,
+         Mensagem::RESPOSTA_INVALIDA},
+        {school::SchoolService::answerPage("12*N*Ana*305*a*b*c*d*e" + std::string(70 * 1024, '*')), false,
+         Mensagem::RESPOSTA_INVALIDA},
         {"<p>a ^ b</p><span id=\"Label1\">" + kAna + "</span></form>", true, ""},
     };
     for (const auto& c : casos) {
