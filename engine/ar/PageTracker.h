@@ -14,10 +14,9 @@
 #include "engine/ar/PageDatabase.h"
 #include "engine/ar/PageDetector.h"
 #include "engine/ar/PagePose.h"
+#include "engine/ar/PageState.h"
 
 namespace engine {
-
-enum class PageState { Searching, Tracked, Lost };
 
 struct PageTrack {
     PageState state = PageState::Searching;

@@ -10,8 +10,9 @@
 namespace synthetic {
 namespace {
 
+// Positive turns the page's top edge away from the camera, as a page lying on a desk is seen.
 cv::Matx33d rotationX(double degrees) {
-    const double a = degrees * CV_PI / 180, c = std::cos(a), s = std::sin(a);
+    const double a = -degrees * CV_PI / 180, c = std::cos(a), s = std::sin(a);
     return {1, 0, 0, 0, c, -s, 0, s, c};
 }
 cv::Matx33d rotationY(double degrees) {
