@@ -19,6 +19,7 @@ void PageTracker::process(const cv::Mat& gray, const CameraIntrinsics& camera) {
             if (t.state == PageState::Tracked) t.state = PageState::Lost;
     }
     bool anyTracked = false;
+    searched_ = false;
     for (std::size_t p = 0; p < tracks_.size(); ++p) {
         tracks_[p].detectedNow = false;
         if (tracks_[p].state != PageState::Tracked) continue;
@@ -71,6 +72,7 @@ bool PageTracker::follow(std::size_t p, const cv::Mat& gray) {
 
 void PageTracker::search(const cv::Mat& gray) {
     lastSearch_ = frames_;
+    searched_ = true;
     std::vector<bool> skip(tracks_.size());
     cv::Mat mask;
     for (std::size_t p = 0; p < tracks_.size(); ++p) {

@@ -36,6 +36,8 @@ public:
     const std::vector<PageTrack>& tracks() const { return tracks_; }
     const PageDatabase& pages() const { return *pages_; }
     std::uint64_t frames() const { return frames_; }
+    // Whether the last frame was searched for pages (not only tracked).
+    bool searched() const { return searched_; }
 
 private:
     bool follow(std::size_t page, const cv::Mat& gray);
@@ -47,6 +49,7 @@ private:
     cv::Mat previous_;
     std::uint64_t frames_ = 0;
     std::uint64_t lastSearch_ = 0;
+    bool searched_ = false;
 };
 
 } // namespace engine
