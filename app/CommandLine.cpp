@@ -15,7 +15,7 @@ bool parseInt(const std::string& text, long min, long max, long& out) {
 
 const char* usage() {
     return "usage: meadow-steps [--headless] [--script FILE] [--data-dir DIR] [--start-scene NAME]\n"
-           "                    [--seed N] [--size WxH] [--fps N] [--camera SOURCE]\n";
+           "                    [--seed N] [--size WxH] [--fps N] [--camera SOURCE] [--record-camera FILE]\n";
 }
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -47,6 +47,12 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!value(o.camera)) return std::nullopt;
             if (o.camera.empty()) {
                 error = "--camera takes none, a device path, a picture (.png) or a movie file";
+                return std::nullopt;
+            }
+        } else if (a == "--record-camera") {
+            if (!value(o.recordCamera)) return std::nullopt;
+            if (o.recordCamera.empty()) {
+                error = "--record-camera takes a movie file to write (.mp4)";
                 return std::nullopt;
             }
         } else if (a == "--seed") {

@@ -5,6 +5,7 @@
 
 #include "app/CameraSource.h"
 #include "app/ScreenPosition.h"
+#include "engine/ar/ArCameraController.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/CameraChoice.h"
 #include "engine/platform/DataFolder.h"
@@ -200,6 +201,25 @@ bool Driver::step(const Command& c, std::string& failure) {
         if (engine::Log::contains(c.args[0])) return true;
         failure = "expected a log line with \"" + c.args[0] + "\", saw none";
         return false;
+    case Op::ExpectTracked:
+    case Op::ExpectLost: {
+        // "lost" is any page not tracked now: never seen yet, or seen and gone.
+        auto* ar = host_.world().findObjectOfType<engine::ArCameraController>();
+        if (!ar) {
+            failure = "no AR camera in the open scenes";
+            return false;
+        }
+        const engine::PageReport* report = ar->report(c.args[0]);
+        if (!report && ar->hasPicture()) {
+            failure = "the AR camera knows no page \"" + c.args[0] + "\"";
+            return false;
+        }
+        const bool tracked = report && report->state == engine::PageState::Tracked;
+        if (tracked == (c.op == Op::ExpectTracked)) return true;
+        failure = "expected page \"" + c.args[0] + "\" " + (tracked ? "lost, saw it tracked" : "tracked, saw it ") +
+                  (tracked ? "" : (report ? engine::pageStateName(report->state) : "with no camera picture yet"));
+        return false;
+    }
     case Op::ExpectFile:
         if (!engine::DataFolder::current().list(c.args[0]).empty()) return true;
         failure = "expected a file " + c.args[0] + " in " + engine::DataFolder::current().path().string() + ", saw none";

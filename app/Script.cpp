@@ -82,7 +82,7 @@ const std::map<std::string, Shape>& expectations() {
     static const std::map<std::string, Shape> table = {
         {"scene", {Op::ExpectScene, "T"}},   {"active", {Op::ExpectActive, "W"}}, {"inactive", {Op::ExpectInactive, "W"}},
         {"text", {Op::ExpectText, "WT"}},     {"pref", {Op::ExpectPref, "WT"}},    {"log", {Op::ExpectLog, "T"}},
-        {"file", {Op::ExpectFile, "T"}},
+        {"file", {Op::ExpectFile, "T"}},     {"tracked", {Op::ExpectTracked, "W"}}, {"lost", {Op::ExpectLost, "W"}},
     };
     return table;
 }

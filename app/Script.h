@@ -11,7 +11,7 @@ namespace app {
 enum class Op {
     Wait, Frames, Tap, Press, Release, Drag, DragBy, Type, Key, Screenshot, PutPicture,
     ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectPref, ExpectLog, ExpectFile,
-    SetPref, SetPrefInt, DumpTree, Quit, Camera, Clock
+    SetPref, SetPrefInt, DumpTree, Quit, Camera, Clock, ExpectTracked, ExpectLost
 };
 
 struct Command {

@@ -12,7 +12,9 @@
 #include "app/Driver.h"
 #include "app/Script.h"
 #include "app/WebPump.h"
+#include "engine/ar/TrackingPipeline.h"
 #include "engine/core/World.h"
+#include "engine/media/CameraRecording.h"
 #include "engine/platform/CameraChoice.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Desktop.h"
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
         engine::WebClient::current().setExtraTrustedCertificate(cert);
     if (options->seed) engine::Random::seed(*options->seed);
     if (!options->camera.empty()) engine::CameraChoice::set(app::resolveCameraSource(options->camera));
+    if (!options->recordCamera.empty()) engine::CameraRecording::setFile(options->recordCamera);
 
     engine::World world;
     auto scenes = std::make_shared<engine::SceneFileSource>();
@@ -87,6 +90,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     front->attach(world);
+    // On a real clock the page tracker works beside the frame; on the virtual clock in step with it.
+    if (!front->offscreen()) engine::TrackingPipeline::setDefaultMode(engine::TrackingPipeline::Mode::Worker);
     // Nobody would see a browser or a share window opened by an offscreen run.
     if (front->offscreen())
         engine::Desktop::setCurrent(std::make_unique<engine::Desktop>(std::make_shared<engine::LoggingProcessSpawner>()));

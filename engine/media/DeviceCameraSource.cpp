@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/CameraSource.h"
+#include "engine/media/OpenCvLog.h"
 
 namespace engine {
 namespace {
@@ -82,6 +83,7 @@ std::unique_ptr<CameraSource> openDeviceSource(const std::string& path) {
         Log::warning(concat("camera: there is no device ", path, "; the picture stays as it was"));
         return nullptr;
     }
+    routeOpenCvLog();
     return std::make_unique<DeviceCameraSource>(path);
 }
 

@@ -1,0 +1,137 @@
+#include "engine/ar/ArCameraController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ar/ImageTarget.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/CameraChoice.h"
+#include "engine/platform/CameraDevices.h"
+#include "engine/view/Camera.h"
+
+namespace engine {
+namespace {
+
+std::function<void()>& noCameraHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+const Registration<ArCameraController> registration("ArCameraController", [](TypeBuilder<ArCameraController>& t) {
+    t.field("graceSeconds", &ArCameraController::graceSeconds);
+});
+
+} // namespace
+
+void ArCameraController::setNoCameraHook(std::function<void()> hook) { noCameraHook() = std::move(hook); }
+
+void ArCameraController::start() {
+    std::vector<PageSource> pages;
+    for (ImageTarget* target : World::current().findObjectsOfType<ImageTarget>(true)) {
+        if (!target->page) {
+            Log::warning(concat("ar: the image target on ", target->object().path(), " names no page"));
+            continue;
+        }
+        const std::string name = target->pageName();
+        const bool known = std::any_of(pages.begin(), pages.end(), [&](const PageSource& p) { return p.name == name; });
+        if (!known) pages.push_back({name, target->page->snapshot(), target->width});
+    }
+    pipeline_ = std::make_unique<TrackingPipeline>(std::move(pages), TrackingPipeline::defaultMode());
+    openCamera();
+}
+
+void ArCameraController::onDestroy() {
+    source_.reset();
+    pipeline_.reset();
+}
+
+void ArCameraController::openCamera() {
+    choice_ = CameraChoice::version();
+    openedAt_ = Time::unscaledTime();
+    frameSinceOpen_ = false;
+    source_.reset();
+    const auto cameras = CameraDevices::available();
+    if (!cameras.empty()) source_ = openCameraSource(cameras.front());
+    openFailed_ = source_ == nullptr;
+    if (openFailed_)
+        Log::warning("ar: no camera could be opened");
+    else
+        Log::info(concat("ar: camera ", cameras.front().name, " (", cameras.front().path, ")"));
+}
+
+void ArCameraController::update() {
+    if (!pipeline_) return;
+    if (CameraChoice::version() != choice_) openCamera();
+    const double now = Time::unscaledTime();
+    if (source_) {
+        auto frame = std::make_shared<Image>();
+        if (source_->latest(now, *frame)) {
+            frameSinceOpen_ = true;
+            pipeline_->submit(std::move(frame));
+        }
+    }
+    takeResult();
+    checkInput(now);
+}
+
+void ArCameraController::checkInput(double now) {
+    if (erro) return;
+    if (!openFailed_ && (frameSinceOpen_ || now - openedAt_ < graceSeconds)) return;
+    erro = true;
+    Log::warning(openFailed_ ? "ar: no camera input: the camera did not open"
+                             : concat("ar: no camera input: no picture within ", graceSeconds, " s"));
+    if (noCameraHook()) noCameraHook()();
+}
+
+void ArCameraController::takeResult() {
+    auto result = pipeline_->take();
+    if (!result) return;
+    // The picture drawn is the frame these poses were found in.
+    if (result->picture) {
+        std::swap(picture_->editPixels(), *result->picture);
+        picture_->markDirty();
+        result->picture.reset();
+        ++frames_;
+    }
+    for (const auto& page : result->pages) {
+        const PageReport* before = report(page.name);
+        const bool was = before && before->state == PageState::Tracked;
+        if (was != (page.state == PageState::Tracked))
+            Log::info(concat("ar: page ", page.name, " ", pageStateName(page.state), " (frame ", result->frame, ")"));
+    }
+    intrinsics_ = result->intrinsics;
+    current_ = std::move(result);
+    if (Camera* camera = Camera::mainIn(World::current())) {
+        const Vec2 screen = Input::screenSize();
+        const float scale = coverScale(screen);
+        if (scale > 0) camera->fieldOfView = static_cast<float>(intrinsics_.verticalFovDegrees(screen.y / scale));
+    }
+}
+
+const PageReport* ArCameraController::report(const std::string& page) const {
+    if (!current_) return nullptr;
+    for (const auto& r : current_->pages)
+        if (r.name == page) return &r;
+    return nullptr;
+}
+
+bool ArCameraController::isTracked(const std::string& page) const {
+    const PageReport* r = report(page);
+    return r && r->state == PageState::Tracked;
+}
+
+float ArCameraController::coverScale(Vec2 screen) const {
+    if (!intrinsics_.valid() || screen.x <= 0 || screen.y <= 0) return 0;
+    return std::max(screen.x / intrinsics_.width, screen.y / intrinsics_.height);
+}
+
+Vec2 ArCameraController::pictureTopLeft(Vec2 screen) const {
+    const float s = coverScale(screen);
+    return {screen.x / 2 - static_cast<float>(intrinsics_.cx) * s, screen.y / 2 + static_cast<float>(intrinsics_.cy) * s};
+}
+
+} // namespace engine

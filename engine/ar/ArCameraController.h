@@ -1,0 +1,64 @@
+#pragma once
+// The AR camera: opens the camera when its scene starts, hands every new frame to the page
+// tracker, and shows the frame each result belongs to behind the world (CameraBackdrop), filling
+// the screen and cropped, never stretched. The main camera gets the field of view of the part of
+// the camera picture that is on the screen, so content posed on a page lands on the page.
+//
+// The pages are the ones the scene's image targets name; they are trained when the scene starts.
+//
+// No camera input (the camera cannot be opened, or no frame within graceSeconds of opening: a
+// camera, and a permission prompt, take a moment) calls the hook the system set, once for the
+// life of the controller (`erro` keeps it so).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/ar/TrackingPipeline.h"
+#include "engine/core/Component.h"
+#include "engine/media/CameraSource.h"
+#include "engine/media/Texture.h"
+
+namespace engine {
+
+class ArCameraController : public Component {
+public:
+    float graceSeconds = 4;
+    bool erro = false;  // the no-camera hook has been called
+
+    static void setNoCameraHook(std::function<void()> hook);
+
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    // The last result's report for a page, or none (not trained, or no result yet).
+    const PageReport* report(const std::string& page) const;
+    bool isTracked(const std::string& page) const;
+    // What the backdrop draws: the frame the current poses belong to (empty before the first).
+    const std::shared_ptr<Texture>& picture() const { return picture_; }
+    const CameraIntrinsics& intrinsics() const { return intrinsics_; }
+    bool hasPicture() const { return frames_ > 0; }
+    // Where the picture lies on a screen of this size: the scale and the top-left corner
+    // (bottom-left origin), with the principal point in the middle of the screen.
+    float coverScale(Vec2 screen) const;
+    Vec2 pictureTopLeft(Vec2 screen) const;
+
+private:
+    void openCamera();
+    void takeResult();
+    void checkInput(double now);
+
+    std::unique_ptr<CameraSource> source_;
+    std::unique_ptr<TrackingPipeline> pipeline_;
+    std::shared_ptr<Texture> picture_ = std::make_shared<Texture>(std::make_shared<Image>(), "ar-camera", "");
+    std::optional<TrackingResult> current_;
+    CameraIntrinsics intrinsics_;
+    std::uint64_t choice_ = 0;
+    bool openFailed_ = false;
+    bool frameSinceOpen_ = false;
+    double openedAt_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/ar/PageAlignment.h"
+
+#include <cmath>
+
+#include <opencv2/calib3d.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
+
+namespace engine {
+namespace {
+
+constexpr int kMargin = 24;        // camera pixels around the page's box that the flow may need
+constexpr int kMinSpots = 24;
+constexpr double kMinInlierShare = 0.35;
+
+cv::Rect pageBox(const std::array<cv::Point2f, 4>& quad, cv::Size camera, int margin) {
+    std::vector<cv::Point2f> pts(quad.begin(), quad.end());
+    cv::Rect box = cv::boundingRect(pts);
+    box.x -= margin, box.y -= margin, box.width += 2 * margin, box.height += 2 * margin;
+    return box & cv::Rect(cv::Point(0, 0), camera);
+}
+
+// The page drawn into `box` of the camera picture as `homography` puts it.
+cv::Mat drawPage(const TrainedPage& page, const cv::Matx33d& homography, const cv::Rect& box) {
+    const cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
+    cv::Mat drawn;
+    cv::warpPerspective(page.image, drawn, shift * homography, box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                        cv::Scalar(0));
+    return drawn;
+}
+
+cv::Mat quadMask(const std::array<cv::Point2f, 4>& quad, const cv::Rect& box) {
+    cv::Mat mask(box.size(), CV_8U, cv::Scalar(0));
+    std::vector<cv::Point> poly;
+    for (const auto& p : quad) poly.emplace_back(cvRound(p.x - box.x), cvRound(p.y - box.y));
+    cv::fillConvexPoly(mask, poly, cv::Scalar(255));
+    return mask;
+}
+
+// The drawn page with the brightness and contrast the camera sees it in, which the flow needs
+// (it follows grey levels, and a dim room or a bright lamp changes them all).
+cv::Mat drawPageAsSeen(const TrainedPage& page, const cv::Matx33d& homography, const cv::Rect& box,
+                       const std::array<cv::Point2f, 4>& quad, const cv::Mat& camera) {
+    cv::Mat drawn = drawPage(page, homography, box);
+    const cv::Mat mask = quadMask(quad, box);
+    if (cv::countNonZero(mask) < 100) return drawn;
+    cv::Scalar md, sd, mc, sc;
+    cv::meanStdDev(drawn, md, sd, mask);
+    cv::meanStdDev(camera(box), mc, sc, mask);
+    if (sd[0] < 1) return drawn;
+    const double gain = sc[0] / sd[0];
+    cv::Mat seen;
+    drawn.convertTo(seen, CV_8U, gain, mc[0] - gain * md[0]);
+    return seen;
+}
+
+} // namespace
+
+std::array<cv::Point2f, 4> projectCorners(const TrainedPage& page, const cv::Matx33d& homography) {
+    const auto c = page.corners();
+    std::vector<cv::Point2f> in(c.begin(), c.end()), out;
+    cv::perspectiveTransform(in, out, homography);
+    return {out[0], out[1], out[2], out[3]};
+}
+
+bool plausibleQuad(const std::array<cv::Point2f, 4>& q, cv::Size camera) {
+    for (const auto& p : q)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::abs(p.x) > 20 * camera.width || std::abs(p.y) > 20 * camera.height)
+            return false;
+    // Convex with a consistent turn, and not a sliver.
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const cv::Point2f a = q[(i + 1) % 4] - q[i], b = q[(i + 2) % 4] - q[(i + 1) % 4];
+        const float cross = a.x * b.y - a.y * b.x;
+        const int s = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+        if (s == 0 || (sign != 0 && s != sign)) return false;
+        sign = s;
+    }
+    std::vector<cv::Point2f> pts(q.begin(), q.end());
+    const double area = std::abs(cv::contourArea(pts));
+    if (area < 40.0 * 40.0) return false;
+    // Opposite sides of a page seen at up to about 75° stay within a factor of a few.
+    for (int i = 0; i < 2; ++i) {
+        const double a = cv::norm(q[i + 1] - q[i]), b = cv::norm(q[(i + 3) % 4] - q[(i + 2) % 4]);
+        if (std::max(a, b) > 6 * std::min(a, b)) return false;
+    }
+    return true;
+}
+
+Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds) {
+    Alignment result;
+    result.homography = guess;
+    for (int round = 0; round < rounds; ++round) {
+        const auto quad = projectCorners(page, result.homography);
+        if (!plausibleQuad(quad, camera.size())) return Alignment{};
+        const cv::Rect box = pageBox(quad, camera.size(), kMargin);
+        if (box.width < 32 || box.height < 32) return Alignment{};
+        const cv::Mat drawn = drawPageAsSeen(page, result.homography, box, quad, camera);
+
+        std::vector<cv::Point2f> projected, spots, onPage;
+        cv::perspectiveTransform(page.alignPoints, projected, result.homography);
+        const cv::Rect2f inner(static_cast<float>(box.x + 10), static_cast<float>(box.y + 10),
+                               static_cast<float>(box.width - 20), static_cast<float>(box.height - 20));
+        const cv::Rect2f frame(8.f, 8.f, camera.cols - 16.f, camera.rows - 16.f);
+        for (std::size_t i = 0; i < projected.size(); ++i)
+            if (inner.contains(projected[i]) && frame.contains(projected[i])) {
+                spots.push_back(projected[i] - cv::Point2f(static_cast<float>(box.x), static_cast<float>(box.y)));
+                onPage.push_back(page.alignPoints[i]);
+            }
+        result.spots = static_cast<int>(spots.size());
+        if (result.spots < kMinSpots) return Alignment{};
+
+        std::vector<cv::Point2f> found;
+        std::vector<unsigned char> status;
+        std::vector<float> error;
+        cv::calcOpticalFlowPyrLK(drawn, camera(box), spots, found, status, error, cv::Size(21, 21), 2,
+                                 cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.01));
+        std::vector<cv::Point2f> from, to;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (status[i]) {
+                from.push_back(onPage[i]);
+                to.push_back(found[i] + cv::Point2f(static_cast<float>(box.x), static_cast<float>(box.y)));
+            }
+        if (static_cast<int>(from.size()) < kMinSpots) return Alignment{};
+        std::vector<unsigned char> inliers;
+        const cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 1.5, inliers, 500, 0.995);
+        if (h.empty()) return Alignment{};
+        result.inliers = cv::countNonZero(inliers);
+        if (result.inliers < kMinSpots || result.inliers < kMinInlierShare * result.spots) return Alignment{};
+        // A final least-squares fit on the agreeing spots only, for the last bit of precision.
+        std::vector<cv::Point2f> inFrom, inTo;
+        for (std::size_t i = 0; i < inliers.size(); ++i)
+            if (inliers[i]) inFrom.push_back(from[i]), inTo.push_back(to[i]);
+        const cv::Mat refined = cv::findHomography(inFrom, inTo, 0);
+        result.homography = cv::Matx33d(refined.empty() ? h : refined);
+    }
+    result.ok = plausibleQuad(projectCorners(page, result.homography), camera.size());
+    return result;
+}
+
+double pageCorrelation(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& homography) {
+    const auto quad = projectCorners(page, homography);
+    const cv::Rect box = pageBox(quad, camera.size(), 0);
+    if (box.width < 16 || box.height < 16) return -1;
+    const cv::Mat drawn = drawPage(page, homography, box);
+    cv::Mat mask = quadMask(quad, box);
+    cv::erode(mask, mask, cv::Mat(), cv::Point(-1, -1), 3);
+    if (cv::countNonZero(mask) < 400) return -1;
+    cv::Mat a, b;
+    camera(box).convertTo(a, CV_32F);
+    drawn.convertTo(b, CV_32F);
+    cv::Scalar ma, sa, mb, sb;
+    cv::meanStdDev(a, ma, sa, mask);
+    cv::meanStdDev(b, mb, sb, mask);
+    if (sa[0] < 1 || sb[0] < 1) return 0;
+    const double ab = cv::mean(a.mul(b), mask)[0];
+    return (ab - ma[0] * mb[0]) / (sa[0] * sb[0]);
+}
+
+} // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/ar/PageDatabase.h"
+
+#include <cmath>
+
+#include <opencv2/features2d.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace engine {
+namespace {
+
+// The homography that shows the page turned by `degrees` about its horizontal (aboutX) or vertical
+// axis, fitted into a picture about the page's own size so features keep their scale.
+cv::Matx33d tiltedView(cv::Size page, double degrees, bool aboutX, cv::Size& viewSize) {
+    const double a = degrees * CV_PI / 180.0;
+    const double f = page.width, d = 1.6 * page.width;
+    const double w2 = page.width / 2.0, h2 = page.height / 2.0;
+    std::vector<cv::Point2f> from{{0, 0}, {static_cast<float>(page.width), 0},
+                                  {static_cast<float>(page.width), static_cast<float>(page.height)},
+                                  {0, static_cast<float>(page.height)}};
+    std::vector<cv::Point2f> to;
+    for (const auto& p : from) {
+        double x = p.x - w2, y = p.y - h2, z = 0;
+        if (aboutX) {
+            const double y2 = y * std::cos(a), z2 = y * std::sin(a);
+            y = y2, z = z2;
+        } else {
+            const double x2 = x * std::cos(a), z2 = x * std::sin(a);
+            x = x2, z = z2;
+        }
+        to.emplace_back(static_cast<float>(f * x / (d + z)), static_cast<float>(f * y / (d + z)));
+    }
+    const cv::Rect2f box = cv::boundingRect(to);
+    const double scale = std::max(page.width, page.height) / static_cast<double>(std::max(box.width, box.height));
+    for (auto& p : to) p = (p - box.tl()) * scale + cv::Point2f(8, 8);
+    viewSize = cv::Size(static_cast<int>(box.width * scale) + 16, static_cast<int>(box.height * scale) + 16);
+    return cv::Matx33d(cv::getPerspectiveTransform(from, to));
+}
+
+void addFeatures(TrainedPage& page, cv::Ptr<cv::ORB>& orb, const cv::Mat& view, const cv::Matx33d& pageToView,
+                 cv::Mat& descriptors) {
+    std::vector<cv::KeyPoint> keypoints;
+    cv::Mat d;
+    orb->detectAndCompute(view, cv::noArray(), keypoints, d);
+    if (keypoints.empty()) return;
+    std::vector<cv::Point2f> inView, onPage;
+    cv::KeyPoint::convert(keypoints, inView);
+    cv::perspectiveTransform(inView, onPage, pageToView.inv());
+    for (std::size_t i = 0; i < onPage.size(); ++i) {
+        const cv::Point2f p = onPage[i];
+        if (p.x < 0 || p.y < 0 || p.x >= page.image.cols || p.y >= page.image.rows) continue;
+        page.keypoints.push_back(p);
+        descriptors.push_back(d.row(static_cast<int>(i)));
+    }
+}
+
+} // namespace
+
+std::array<cv::Point2f, 4> TrainedPage::corners() const {
+    const float w = static_cast<float>(image.cols), h = static_cast<float>(image.rows);
+    return {cv::Point2f(0, 0), cv::Point2f(w, 0), cv::Point2f(w, h), cv::Point2f(0, h)};
+}
+
+bool PageDatabase::add(const PagePicture& picture, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (picture.gray.empty() || picture.gray.type() != CV_8UC1) return fail("the picture is empty or not 8-bit gray");
+    if (picture.widthMeters <= 0) return fail("the page width must be above 0");
+
+    TrainedPage page;
+    page.name = picture.name;
+    const double scale = static_cast<double>(kTrainWidth) / picture.gray.cols;
+    cv::resize(picture.gray, page.image, cv::Size(kTrainWidth, std::max(1, static_cast<int>(std::lround(picture.gray.rows * scale)))),
+               0, 0, cv::INTER_AREA);
+    page.metersPerPixel = picture.widthMeters / kTrainWidth;
+
+    cv::Mat descriptors;
+    auto front = cv::ORB::create(kFrontFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
+    addFeatures(page, front, page.image, cv::Matx33d::eye(), descriptors);
+    auto tilted = cv::ORB::create(kTiltedFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
+    for (const bool aboutX : {true, false})
+        for (const double sign : {1.0, -1.0}) {
+            cv::Size size;
+            const cv::Matx33d h = tiltedView(page.image.size(), sign * kTiltDegrees, aboutX, size);
+            cv::Mat view;
+            cv::warpPerspective(page.image, view, h, size, cv::INTER_AREA, cv::BORDER_CONSTANT, cv::Scalar(128));
+            addFeatures(page, tilted, view, h, descriptors);
+        }
+    if (descriptors.rows < 100) return fail("the picture has too little texture to be recognised");
+
+    // Spots for the alignment: corners of strong texture, kept away from the page's edge where
+    // the camera sees the desk, not the page.
+    cv::Mat inside(page.image.size(), CV_8U, cv::Scalar(0));
+    inside(cv::Rect(16, 16, page.image.cols - 32, page.image.rows - 32)).setTo(255);
+    cv::goodFeaturesToTrack(page.image, page.alignPoints, 240, 0.01, 14, inside, 5);
+    if (page.alignPoints.size() < 40) return fail("the picture has too few corners to follow");
+
+    page.matcher.setTrain(descriptors.clone(), page.keypoints);
+    pages_.push_back(std::move(page));
+    return true;
+}
+
+int PageDatabase::find(const std::string& name) const {
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::size_t PageDatabase::featureCount() const {
+    std::size_t n = 0;
+    for (const auto& p : pages_) n += static_cast<std::size_t>(p.matcher.trainCount());
+    return n;
+}
+
+} // namespace engine

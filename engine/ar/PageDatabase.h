@@ -1,0 +1,53 @@
+#pragma once
+// The book pages the tracker knows, trained from their pictures. Each page is kept at a working
+// size (kTrainWidth across) as the picture alignment compares the camera against; its features
+// come from the front view and from four views tilted by kTiltDegrees (top, bottom, left and
+// right edge away), so a page seen steeply still matches. Every feature position is in page
+// pixels of the working size, whatever view it was found in.
+#include <array>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "engine/ar/HammingMatcher.h"
+
+namespace engine {
+
+struct PagePicture {
+    std::string name;
+    cv::Mat gray;                // 8-bit, any size
+    double widthMeters = 0.20;   // the printed page's width; its height follows the picture
+};
+
+struct TrainedPage {
+    std::string name;
+    cv::Mat image;                       // gray, kTrainWidth across
+    double metersPerPixel = 0;
+    std::vector<cv::Point2f> keypoints;  // page pixels, one per descriptor row
+    HammingMatcher matcher;
+    std::vector<cv::Point2f> alignPoints;  // well-textured spots the alignment follows
+
+    cv::Size2d sizeMeters() const { return {image.cols * metersPerPixel, image.rows * metersPerPixel}; }
+    // In page pixels: top-left, top-right, bottom-right, bottom-left.
+    std::array<cv::Point2f, 4> corners() const;
+};
+
+class PageDatabase {
+public:
+    static constexpr int kTrainWidth = 480;
+    static constexpr double kTiltDegrees = 55;
+    static constexpr int kFrontFeatures = 600;
+    static constexpr int kTiltedFeatures = 300;
+
+    // False, with `error` set, for a picture that is empty or has too little texture to track.
+    bool add(const PagePicture& picture, std::string* error = nullptr);
+    const std::vector<TrainedPage>& pages() const { return pages_; }
+    int find(const std::string& name) const;
+    std::size_t featureCount() const;
+
+private:
+    std::vector<TrainedPage> pages_;
+};
+
+} // namespace engine

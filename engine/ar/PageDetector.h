@@ -1,0 +1,40 @@
+#pragma once
+// Finds pages in a camera picture with no prior: ORB features, our matcher against each page,
+// a RANSAC homography, then the alignment against the page's picture and a correlation check,
+// so a desk, or a page that merely shares a banner with another, is not taken for one.
+#include <vector>
+
+#include <opencv2/core.hpp>
+#include <opencv2/features2d.hpp>
+
+#include "engine/ar/PageDatabase.h"
+
+namespace engine {
+
+struct Detection {
+    int page = -1;
+    cv::Matx33d homography;
+    int matches = 0;
+    int inliers = 0;
+    double correlation = 0;
+};
+
+class PageDetector {
+public:
+    static constexpr int kFeatures = 500;
+    static constexpr int kMinMatches = 12;
+    static constexpr int kMinInliers = 12;
+    static constexpr double kMinCorrelation = 0.45;
+
+    explicit PageDetector(const PageDatabase& pages);
+
+    // Pages with `skip[i]` set are not looked for; `mask` (may be empty) leaves out parts of the
+    // picture. Best first; no two detections cover the same place.
+    std::vector<Detection> detect(const cv::Mat& gray, const std::vector<bool>& skip, const cv::Mat& mask = {});
+
+private:
+    const PageDatabase& pages_;
+    cv::Ptr<cv::ORB> orb_;
+};
+
+} // namespace engine

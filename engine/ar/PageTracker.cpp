@@ -1,0 +1,95 @@
+#include "engine/ar/PageTracker.h"
+
+#include <opencv2/calib3d.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
+
+#include "engine/ar/PageAlignment.h"
+
+namespace engine {
+
+PageTracker::PageTracker(std::shared_ptr<const PageDatabase> pages)
+    : pages_(std::move(pages)), detector_(*pages_), tracks_(pages_->pages().size()) {}
+
+void PageTracker::process(const cv::Mat& gray, const CameraIntrinsics& camera) {
+    ++frames_;
+    if (!previous_.empty() && previous_.size() != gray.size()) {
+        previous_.release();
+        for (auto& t : tracks_)
+            if (t.state == PageState::Tracked) t.state = PageState::Lost;
+    }
+    bool anyTracked = false;
+    searched_ = false;
+    for (std::size_t p = 0; p < tracks_.size(); ++p) {
+        tracks_[p].detectedNow = false;
+        if (tracks_[p].state != PageState::Tracked) continue;
+        if (follow(p, gray)) {
+            anyTracked = true;
+        } else {
+            tracks_[p].state = PageState::Lost;
+        }
+    }
+    if (!anyTracked || frames_ - lastSearch_ >= kSearchEvery) search(gray);
+    for (std::size_t p = 0; p < tracks_.size(); ++p)
+        if (tracks_[p].state == PageState::Tracked) {
+            tracks_[p].pose = poseFromHomography(pages_->pages()[p], tracks_[p].homography, camera);
+            if (!tracks_[p].pose.ok) tracks_[p].state = PageState::Lost;
+        }
+    gray.copyTo(previous_);
+}
+
+bool PageTracker::follow(std::size_t p, const cv::Mat& gray) {
+    const TrainedPage& page = pages_->pages()[p];
+    PageTrack& track = tracks_[p];
+    cv::Matx33d guess = track.homography;
+    // The prediction: where the spots went since the last picture.
+    if (!previous_.empty()) {
+        std::vector<cv::Point2f> before, onPage, after;
+        std::vector<cv::Point2f> projected;
+        cv::perspectiveTransform(page.alignPoints, projected, track.homography);
+        const cv::Rect2f inside(4.f, 4.f, gray.cols - 8.f, gray.rows - 8.f);
+        for (std::size_t i = 0; i < projected.size(); ++i)
+            if (inside.contains(projected[i])) before.push_back(projected[i]), onPage.push_back(page.alignPoints[i]);
+        if (before.size() >= 12) {
+            std::vector<unsigned char> status;
+            std::vector<float> error;
+            cv::calcOpticalFlowPyrLK(previous_, gray, before, after, status, error, cv::Size(21, 21), 3);
+            std::vector<cv::Point2f> from, to;
+            for (std::size_t i = 0; i < after.size(); ++i)
+                if (status[i]) from.push_back(onPage[i]), to.push_back(after[i]);
+            if (from.size() >= 12) {
+                const cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 3.0);
+                if (!h.empty()) guess = cv::Matx33d(h);
+            }
+        }
+    }
+    Alignment aligned = alignPage(page, gray, guess, 1);
+    if (!aligned.ok && guess != track.homography) aligned = alignPage(page, gray, track.homography, 1);
+    if (!aligned.ok) return false;
+    track.homography = aligned.homography;
+    return true;
+}
+
+void PageTracker::search(const cv::Mat& gray) {
+    lastSearch_ = frames_;
+    searched_ = true;
+    std::vector<bool> skip(tracks_.size());
+    cv::Mat mask;
+    for (std::size_t p = 0; p < tracks_.size(); ++p) {
+        if (tracks_[p].state != PageState::Tracked) continue;
+        skip[p] = true;
+        if (mask.empty()) mask = cv::Mat(gray.size(), CV_8U, cv::Scalar(255));
+        const auto quad = projectCorners(pages_->pages()[p], tracks_[p].homography);
+        std::vector<cv::Point> poly;
+        for (const auto& c : quad) poly.emplace_back(cvRound(c.x), cvRound(c.y));
+        cv::fillConvexPoly(mask, poly, cv::Scalar(0));
+    }
+    for (const Detection& d : detector_.detect(gray, skip, mask)) {
+        PageTrack& track = tracks_[static_cast<std::size_t>(d.page)];
+        track.state = PageState::Tracked;
+        track.homography = d.homography;
+        track.detectedNow = true;
+    }
+}
+
+} // namespace engine

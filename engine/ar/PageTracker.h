@@ -1,0 +1,55 @@
+#pragma once
+// Follows the book's pages through a sequence of camera pictures. Each page is Searching (never
+// seen), Tracked, or Lost (seen before, not now). A tracked page is carried from frame to frame by
+// the optical flow of its spots (the prediction), then aligned against its own picture (the
+// anchor). While nothing is tracked every frame is searched; while a page is, the others are
+// looked for every kSearchEvery frames, outside the tracked pages.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "engine/ar/CameraIntrinsics.h"
+#include "engine/ar/PageDatabase.h"
+#include "engine/ar/PageDetector.h"
+#include "engine/ar/PagePose.h"
+#include "engine/ar/PageState.h"
+
+namespace engine {
+
+struct PageTrack {
+    PageState state = PageState::Searching;
+    cv::Matx33d homography;  // page pixels -> camera pixels, while tracked
+    PagePose pose;
+    bool detectedNow = false;  // found by the detector in this frame, not carried
+};
+
+class PageTracker {
+public:
+    static constexpr int kSearchEvery = 10;
+
+    explicit PageTracker(std::shared_ptr<const PageDatabase> pages);
+
+    // One camera picture, gray. Pictures of another size than the last start afresh.
+    void process(const cv::Mat& gray, const CameraIntrinsics& camera);
+    const std::vector<PageTrack>& tracks() const { return tracks_; }
+    const PageDatabase& pages() const { return *pages_; }
+    std::uint64_t frames() const { return frames_; }
+    // Whether the last frame was searched for pages (not only tracked).
+    bool searched() const { return searched_; }
+
+private:
+    bool follow(std::size_t page, const cv::Mat& gray);
+    void search(const cv::Mat& gray);
+
+    std::shared_ptr<const PageDatabase> pages_;
+    PageDetector detector_;
+    std::vector<PageTrack> tracks_;
+    cv::Mat previous_;
+    std::uint64_t frames_ = 0;
+    std::uint64_t lastSearch_ = 0;
+    bool searched_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// The page tracker behind a door: the main thread hands in camera frames and takes back results,
+// each carrying the very frame its poses belong to, so the picture drawn and the content posed
+// on it never disagree.
+//
+// With a worker (the app on a real clock) a thread of its own owns OpenCV and the tracker: it
+// trains the pages first, then works on the newest frame handed in; a frame that arrives while
+// it is busy replaces the one waiting, so it never falls behind. In step (headless runs and
+// tests) the same work happens inside submit(), so every run sees the same results on the same
+// frames.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/ar/CameraIntrinsics.h"
+#include "engine/ar/PageState.h"
+#include "engine/core/Math.h"
+#include "engine/media/Image.h"
+
+namespace engine {
+
+struct PageSource {
+    std::string name;
+    std::shared_ptr<const Image> picture;  // RGBA
+    float widthMeters = 0.20f;
+};
+
+struct PageReport {
+    std::string name;
+    PageState state = PageState::Searching;
+    // While tracked: page -> camera in OpenCV's axes (row-major), metres, and the page's corners
+    // in the frame (pixels from the top-left: top-left, top-right, bottom-right, bottom-left).
+    double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double translation[3] = {0, 0, 0};
+    std::array<Vec2, 4> corners{};
+};
+
+struct TrackingResult {
+    std::uint64_t frame = 0;  // counts the frames handed in, from 1
+    std::shared_ptr<Image> picture;
+    CameraIntrinsics intrinsics;
+    std::vector<PageReport> pages;
+};
+
+class TrackingPipeline {
+public:
+    enum class Mode { InStep, Worker };
+
+    // Pages whose picture cannot be trained are left out, with a log line.
+    TrackingPipeline(std::vector<PageSource> pages, Mode mode);
+    ~TrackingPipeline();
+    TrackingPipeline(const TrackingPipeline&) = delete;
+    TrackingPipeline& operator=(const TrackingPipeline&) = delete;
+
+    Mode mode() const { return mode_; }
+    void submit(std::shared_ptr<Image> frame);
+    // The newest result not taken yet.
+    std::optional<TrackingResult> take();
+    // Milliseconds the last frame took on the tracker (for the log and the benchmark).
+    double lastFrameMilliseconds() const;
+
+    // How the app runs pipelines: in step (the default: headless runs and tests), or with a
+    // worker, which the app sets when it runs on a real clock.
+    static Mode defaultMode();
+    static void setDefaultMode(Mode mode);
+
+private:
+    struct Shared;
+    Mode mode_;
+    std::shared_ptr<Shared> shared_;
+    std::thread worker_;
+};
+
+} // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Records what the camera gives into a movie, so a session with a real camera can be replayed
+// later as a test (`--camera` the file). Set before a camera opens: every camera source opened
+// while it is set writes its frames, the first to the file, later ones beside it ("name-2.mp4" …).
+#include <memory>
+#include <string>
+
+#include "engine/media/CameraSource.h"
+
+namespace engine {
+
+class CameraRecording {
+public:
+    static void setFile(std::string path);
+    static const std::string& file();
+    // The source itself, or the source wrapped so its frames are also written.
+    static std::unique_ptr<CameraSource> wrap(std::unique_ptr<CameraSource> source);
+
+    static constexpr double kFramesPerSecond = 30;
+};
+
+} // namespace engine

@@ -1,0 +1,152 @@
+// The AR camera and image targets in a world: no camera input calls the hook once; a camera
+// picture of the page shows and poses the content standing on the page, a picture without it
+// hides the content; the pipeline hands back the frame its poses belong to.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <opencv2/imgproc.hpp>
+
+#include "engine/ar/ArCameraController.h"
+#include "engine/ar/ImageTarget.h"
+#include "engine/ar/PageAxes.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/media/Png.h"
+#include "engine/platform/CameraChoice.h"
+#include "engine/view/Camera.h"
+#include "tests/support/CoreFixtures.h"
+#include "tests/support/SyntheticCamera.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using namespace engine;
+
+const CameraIntrinsics kCamera = CameraIntrinsics::assumed(640, 480);
+
+std::shared_ptr<Texture> pageTexture(const std::string& name) {
+    return Texture::fromPngFile(std::string(MEADOW_SOURCE_DIR) + "/content/Resources/Imagens/Livro/" + name + ".png",
+                                "Imagens/Livro/" + name);
+}
+
+// A camera picture of page 3 (or of the desk alone) written where the camera choice can open it.
+std::string writePicture(const testsupport::TempFolder& folder, bool withPage) {
+    synthetic::Camera camera(synthetic::loadPage("Pagina3"), 0.20, kCamera, synthetic::desk({640, 480}, 4));
+    const synthetic::View view{.tilt = 30, .distance = 0.45};
+    const cv::Mat gray = withPage ? camera.shoot(view, 1).gray : camera.empty(view, 1);
+    cv::Mat rgba;
+    cv::cvtColor(gray, rgba, cv::COLOR_GRAY2RGBA);
+    auto image = Image::fromPixels(640, 480, {rgba.data, rgba.total() * 4});
+    const auto path = (folder.path() / (withPage ? "page.png" : "desk.png")).string();
+    EXPECT_TRUE(Png::writeFile(*image, path));
+    return path;
+}
+
+struct ArWorld {
+    World world;
+    ArCameraController* controller = nullptr;
+    SceneObject* content = nullptr;
+
+    ArWorld() {
+        InputFeed::setScreenSize({1280, 720});
+        SceneObject& eye = world.createObject("Camera");
+        eye.setTag(Camera::MainCameraTag);
+        eye.addComponent<Camera>().nearClipPlane = 0.01f;
+        controller = &eye.addComponent<ArCameraController>();
+        SceneObject& target = world.createObject("Pagina3");
+        content = &world.createObject("Conteudo", &target);
+        auto& t = target.addComponent<ImageTarget>();
+        t.page = AssetRef<Texture>(pageTexture("Pagina3"));
+        t.content = content;
+    }
+};
+
+class ArCamera : public ::testing::Test {
+protected:
+    ~ArCamera() override {
+        CameraChoice::set("");
+        ArCameraController::setNoCameraHook(nullptr);
+    }
+    testsupport::TempFolder folder;
+};
+
+TEST_F(ArCamera, CallsTheNoCameraHookOnceWhenNoCameraOpens) {
+    int calls = 0;
+    ArCameraController::setNoCameraHook([&] { ++calls; });
+    CameraChoice::set("none");
+    ArWorld ar;
+    testsupport::runFrames(ar.world, 3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ar.controller->erro);
+    CameraChoice::set("/dev/no-such-camera");  // opening again fails again: still once
+    testsupport::runFrames(ar.world, 300);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(ar.content->activeSelf());
+}
+
+TEST_F(ArCamera, WaitsTheGraceTimeForAFirstFrameBeforeCallingTheHook) {
+    int calls = 0;
+    ArCameraController::setNoCameraHook([&] { ++calls; });
+    CameraChoice::set("/dev/null");  // a device that opens as a file and never gives a picture
+    ArWorld ar;
+    testsupport::runFrames(ar.world, 60 * 4 - 10);
+    EXPECT_EQ(calls, 0);
+    testsupport::runFrames(ar.world, 20);
+    EXPECT_EQ(calls, 1);
+    testsupport::runFrames(ar.world, 300);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ArCamera, ShowsAndPosesTheContentOnThePageAndHidesItWithoutThePage) {
+    CameraChoice::set(writePicture(folder, true));
+    ArWorld ar;
+    testsupport::runFrames(ar.world, 2);
+    ASSERT_TRUE(ar.controller->isTracked("Pagina3"));
+    EXPECT_TRUE(ar.content->activeSelf());
+    // The page lies 0.45 m ahead, its top edge tilted away: its up leans towards the camera and up.
+    const Vec3 at = ar.content->position();
+    EXPECT_NEAR(at.z, 0.45f, 0.01f);
+    EXPECT_NEAR(at.x, 0, 0.005f);
+    EXPECT_NEAR(at.y, 0, 0.005f);
+    const Vec3 up = ar.content->rotation() * Vec3(0, 1, 0);
+    const Vec3 towardsTop = ar.content->rotation() * Vec3(0, 0, 1);
+    EXPECT_NEAR(up.z, -std::cos(glm::radians(30.f)), 0.01f);
+    EXPECT_NEAR(up.y, std::sin(glm::radians(30.f)), 0.01f);
+    EXPECT_GT(towardsTop.y, 0.8f);
+    EXPECT_GT(towardsTop.z, 0.4f);
+    // The field of view of the camera picture's rows on the screen (1280x720 crops 640x480 to 640x360).
+    EXPECT_NEAR(Camera::mainIn(ar.world)->fieldOfView, kCamera.verticalFovDegrees(360), 0.01);
+
+    CameraChoice::set(writePicture(folder, false));
+    testsupport::runFrames(ar.world, 2);  // the choice is followed, then the new frame tracked
+    EXPECT_FALSE(ar.controller->isTracked("Pagina3"));
+    EXPECT_FALSE(ar.content->activeSelf());
+}
+
+TEST(TrackingPipeline, TheWorkerGivesTheSameResultsAsInStep) {
+    std::vector<PageSource> pages{{"Pagina3", pageTexture("Pagina3")->snapshot(), 0.2f}};
+    synthetic::Camera camera(synthetic::loadPage("Pagina3"), 0.20, kCamera, synthetic::desk({640, 480}, 4));
+    TrackingPipeline inStep(pages, TrackingPipeline::Mode::InStep), worker(pages, TrackingPipeline::Mode::Worker);
+    for (int i = 0; i < 3; ++i) {
+        cv::Mat rgba;
+        cv::cvtColor(camera.shoot({.tilt = 20.0 + i, .distance = 0.5}, static_cast<std::uint64_t>(i)).gray, rgba, cv::COLOR_GRAY2RGBA);
+        auto frame = std::make_shared<Image>(*Image::fromPixels(640, 480, {rgba.data, rgba.total() * 4}));
+        inStep.submit(std::make_shared<Image>(*frame));
+        worker.submit(frame);
+        const auto a = inStep.take();
+        ASSERT_TRUE(a);
+        EXPECT_FALSE(inStep.take());  // taken once
+        std::optional<TrackingResult> b;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!b && std::chrono::steady_clock::now() < until) b = worker.take();  // a real thread, no clock
+        ASSERT_TRUE(b);
+        EXPECT_EQ(a->frame, b->frame);
+        EXPECT_EQ(b->picture.get(), frame.get());  // the very frame the poses belong to
+        ASSERT_EQ(a->pages.size(), 1u);
+        EXPECT_EQ(a->pages[0].state, PageState::Tracked);
+        EXPECT_EQ(b->pages[0].state, PageState::Tracked);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(a->pages[0].translation[k], b->pages[0].translation[k], 1e-9);
+    }
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// Our matcher against OpenCV's brute-force Hamming matcher on random descriptors, and the rule
+// that a second best at the same page spot does not count.
+#include <gtest/gtest.h>
+
+#include <opencv2/features2d.hpp>
+
+#include "engine/ar/HammingMatcher.h"
+
+namespace {
+
+using engine::HammingMatcher;
+
+TEST(HammingMatcher, FindsTheSameNearestAsOpenCv) {
+    cv::RNG rng(5);
+    cv::Mat train(700, 32, CV_8U), query(90, 32, CV_8U);
+    rng.fill(train, cv::RNG::UNIFORM, 0, 256);
+    rng.fill(query, cv::RNG::UNIFORM, 0, 256);
+    // Some queries are noisy copies of train rows, so there are real matches as well.
+    for (int i = 0; i < 60; ++i) {
+        train.row(i * 7).copyTo(query.row(i));
+        query.at<unsigned char>(i, i % 32) ^= 0x5a;
+    }
+    std::vector<cv::Point2f> spots;
+    for (int i = 0; i < train.rows; ++i) spots.emplace_back(static_cast<float>(i * 10), 0.f);
+    HammingMatcher ours;
+    ours.setTrain(train.clone(), spots);
+    const auto found = ours.match(query, 256, 1.01f);
+
+    std::vector<std::vector<cv::DMatch>> theirs;
+    cv::BFMatcher(cv::NORM_HAMMING).knnMatch(query, train, theirs, 2);
+    ASSERT_EQ(found.size(), static_cast<std::size_t>(query.rows));
+    for (const auto& m : found) {
+        EXPECT_EQ(m.distance, static_cast<int>(theirs[static_cast<std::size_t>(m.query)][0].distance));
+        EXPECT_EQ(m.secondDistance, static_cast<int>(theirs[static_cast<std::size_t>(m.query)][1].distance));
+        EXPECT_EQ(m.distance, HammingMatcher::distance(query.ptr(m.query), train.ptr(m.train)));
+    }
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(found[static_cast<std::size_t>(i)].train, i * 7);
+}
+
+TEST(HammingMatcher, TheSameSpotSeenInTwoViewsIsNotItsOwnRival) {
+    cv::RNG rng(9);
+    cv::Mat train(3, 32, CV_8U);
+    rng.fill(train, cv::RNG::UNIFORM, 0, 256);
+    train.row(0).copyTo(train.row(1));  // one spot, two views
+    train.at<unsigned char>(1, 0) ^= 1;
+    HammingMatcher matcher;
+    matcher.setTrain(train.clone(), {{50, 50}, {51, 50}, {300, 10}});
+    const auto found = matcher.match(train.row(0).clone());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].train, 0);
+    EXPECT_GT(found[0].secondDistance, 40);  // the third row, not the copy
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// The tracker on synthetic camera pictures of the book's pages: which page it finds and how close
+// its corners come to the truth, over tilt, distance, defocus and motion blur; pictures without
+// a page; and a sequence where the page leaves the picture and comes back.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <opencv2/imgproc.hpp>
+
+#include "engine/ar/PageTracker.h"
+#include "tests/support/SyntheticCamera.h"
+
+namespace {
+
+using engine::CameraIntrinsics;
+using engine::PageDatabase;
+using engine::PageState;
+using engine::PageTracker;
+
+constexpr int kPages = 10;
+
+std::shared_ptr<const PageDatabase> book() {
+    static std::shared_ptr<const PageDatabase> trained = [] {
+        auto db = std::make_shared<PageDatabase>();
+        for (int i = 1; i <= kPages; ++i) {
+            const std::string name = "Pagina" + std::to_string(i);
+            EXPECT_TRUE(db->add({name, synthetic::loadPage(name), 0.20}));
+        }
+        return db;
+    }();
+    return trained;
+}
+
+const CameraIntrinsics kCamera = CameraIntrinsics::assumed(640, 480);
+
+synthetic::Camera cameraOn(int page, std::uint64_t deskSeed = 7) {
+    return synthetic::Camera(synthetic::loadPage("Pagina" + std::to_string(page)), 0.20, kCamera,
+                             synthetic::desk({640, 480}, deskSeed));
+}
+
+std::array<cv::Point2f, 4> trackedCorners(const PageTracker& tracker, int page) {
+    const auto corners = tracker.pages().pages()[static_cast<std::size_t>(page)].corners();
+    std::vector<cv::Point2f> c(corners.begin(), corners.end()), out;
+    cv::perspectiveTransform(c, out, tracker.tracks()[static_cast<std::size_t>(page)].homography);
+    return {out[0], out[1], out[2], out[3]};
+}
+
+struct Case {
+    const char* what;
+    int page;
+    synthetic::View view;
+    double maxError;  // pixels, worst corner
+};
+
+TEST(PageTracker, FindsThePageInEachViewWithinItsBound) {
+    const Case cases[] = {
+        {"front, 0.4 m", 1, {.distance = 0.4}, 1.0},
+        {"front, 0.3 m", 2, {.distance = 0.3}, 1.0},
+        {"far, 0.8 m", 3, {.distance = 0.8}, 1.5},
+        {"tilted 40°", 4, {.tilt = 40, .distance = 0.45}, 1.5},
+        {"tilted 60°", 5, {.tilt = 60, .distance = 0.4}, 2.5},
+        {"turned 60° aside", 6, {.yaw = 60, .distance = 0.4}, 2.5},
+        {"turned upside down", 7, {.turn = 180, .distance = 0.45}, 1.0},
+        {"off the axis, turned", 8, {.tilt = 20, .turn = 35, .distance = 0.5, .offsetX = 0.05, .offsetY = -0.03}, 1.0},
+        {"light defocus", 9, {.tilt = 25, .distance = 0.5, .defocus = 1.5}, 1.5},
+        {"motion blur 8 px", 10, {.tilt = 15, .distance = 0.45, .blur = 8}, 2.5},
+        {"dim light, noisy", 2, {.tilt = 30, .distance = 0.6, .noise = 6, .light = 0.6}, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageTracker tracker(book());
+        const auto frame = cameraOn(c.page).shoot(c.view, 11);
+        tracker.process(frame.gray, kCamera);
+        int found = -1;
+        for (int p = 0; p < kPages; ++p)
+            if (tracker.tracks()[static_cast<std::size_t>(p)].state == PageState::Tracked) {
+                EXPECT_EQ(found, -1) << "a second page found: " << p + 1;
+                found = p;
+            }
+        ASSERT_EQ(found, c.page - 1);
+        EXPECT_LE(synthetic::cornerError(trackedCorners(tracker, found), frame.corners), c.maxError);
+    }
+}
+
+} // namespace
+
+namespace {
+
+bool whollyIn(const std::array<cv::Point2f, 4>& q) {
+    for (const auto& p : q)
+        if (p.x < 0 || p.y < 0 || p.x >= 640 || p.y >= 480) return false;
+    return true;
+}
+bool whollyOut(const std::array<cv::Point2f, 4>& q) {
+    std::vector<cv::Point2f> poly(q.begin(), q.end());
+    const cv::Rect box = cv::boundingRect(poly);
+    return (box & cv::Rect(0, 0, 640, 480)).area() == 0;
+}
+
+TEST(PageTracker, NeverFindsAPageOnADeskWithoutOne) {
+    const synthetic::View views[] = {{}, {.defocus = 1.5}, {.blur = 6}, {.noise = 8, .light = 0.7}};
+    PageTracker tracker(book());
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        const auto camera = cameraOn(1, seed);
+        for (const auto& view : views) {
+            tracker.process(camera.empty(view, seed), kCamera);
+            for (const auto& t : tracker.tracks()) ASSERT_NE(t.state, PageState::Tracked) << "desk " << seed;
+        }
+    }
+}
+
+TEST(PageTracker, NeverTakesOnePageForAnother) {
+    // Every page shares its banner, word tiles and page number layout with the others.
+    for (int page = 1; page <= kPages; ++page) {
+        PageTracker tracker(book());
+        tracker.process(cameraOn(page).shoot({.tilt = 20, .distance = 0.45}, 3).gray, kCamera);
+        for (int p = 0; p < kPages; ++p)
+            EXPECT_EQ(tracker.tracks()[static_cast<std::size_t>(p)].state == PageState::Tracked, p == page - 1)
+                << "page " << page << " seen as " << p + 1;
+    }
+}
+
+// The page slides out of the picture to the right and comes back, tilted, with the camera's noise.
+TEST(PageTracker, LosesThePageTheFrameItLeavesAndFindsItAgainWithinTwoFrames) {
+    const auto camera = cameraOn(6);
+    PageTracker tracker(book());
+    int framesAway = -1;  // frames since the page came wholly back, -1 while it has not left
+    bool hasLeft = false;
+    for (int i = 0; i < 110; ++i) {
+        double x = 0;
+        if (i >= 20 && i < 50) x = 0.014 * (i - 20);
+        else if (i >= 50 && i < 60) x = 0.42;
+        else if (i >= 60 && i < 90) x = 0.42 - 0.014 * (i - 60);
+        const auto frame = camera.shoot({.tilt = 25, .distance = 0.45, .offsetX = x}, static_cast<std::uint64_t>(100 + i));
+        tracker.process(frame.gray, kCamera);
+        const auto& track = tracker.tracks()[5];
+        SCOPED_TRACE("frame " + std::to_string(i));
+        if (whollyOut(frame.corners)) {
+            hasLeft = true;
+            EXPECT_NE(track.state, PageState::Tracked);
+            EXPECT_EQ(track.state, PageState::Lost);
+            framesAway = -1;
+        } else if (hasLeft && whollyIn(frame.corners)) {
+            if (framesAway < 0) framesAway = 0;
+            if (framesAway >= 1) {
+                EXPECT_EQ(track.state, PageState::Tracked) << "not back " << framesAway << " frames after";
+            }
+            ++framesAway;
+        }
+        if (track.state == PageState::Tracked && whollyIn(frame.corners)) {
+            EXPECT_LE(synthetic::cornerError(trackedCorners(tracker, 5), frame.corners), 1.5);
+        }
+        if (i < 20) {
+            EXPECT_EQ(track.state, PageState::Tracked);
+        }
+    }
+    EXPECT_TRUE(hasLeft);
+    EXPECT_EQ(tracker.tracks()[5].state, PageState::Tracked);
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// Camera pictures of a book page made in code, with the page's true pose: the page placed in
+// perspective over a desk, then defocus, motion blur, noise and a change of light. The tracker's
+// tests and benchmark measure against these.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <opencv2/core.hpp>
+
+#include "engine/ar/CameraIntrinsics.h"
+
+namespace synthetic {
+
+struct View {
+    double tilt = 0;       // degrees about the page's horizontal axis (top edge away: positive)
+    double yaw = 0;        // degrees about its vertical axis
+    double turn = 0;       // degrees in the page's plane
+    double distance = 0.5; // metres from the camera to the page's middle
+    double offsetX = 0, offsetY = 0;  // metres, the page's middle off the camera's axis
+    double defocus = 0;    // Gaussian sigma in pixels
+    double blur = 0;       // length of a horizontal motion blur in pixels
+    double noise = 2;      // sigma of the sensor noise, grey levels
+    double light = 1;      // gain
+};
+
+struct Frame {
+    cv::Mat gray;
+    cv::Matx33d rotation;  // page -> camera, OpenCV's frame
+    cv::Vec3d translation;
+    std::array<cv::Point2f, 4> corners;  // true page corners in the picture: TL, TR, BR, BL
+};
+
+// A wooden desk with a few things on it (a pencil, a mug ring, a sheet of squared paper, some
+// letters): texture that is not a page.
+cv::Mat desk(cv::Size size, std::uint64_t seed);
+
+class Camera {
+public:
+    // `page` is the page's picture (gray), printed `widthMeters` wide.
+    Camera(cv::Mat page, double widthMeters, engine::CameraIntrinsics intrinsics, cv::Mat background);
+    Frame shoot(const View& view, std::uint64_t seed) const;
+    // The background alone, with the view's blur, noise and light.
+    cv::Mat empty(const View& view, std::uint64_t seed) const;
+    const engine::CameraIntrinsics& intrinsics() const { return intrinsics_; }
+
+private:
+    cv::Mat finish(cv::Mat picture, const View& view, std::uint64_t seed) const;
+
+    cv::Mat page_;
+    double widthMeters_;
+    engine::CameraIntrinsics intrinsics_;
+    cv::Mat background_;
+};
+
+// Page picture from the content folder, gray.
+cv::Mat loadPage(const std::string& name);
+// Corner error: the largest distance between matching corners, in pixels.
+double cornerError(const std::array<cv::Point2f, 4>& a, const std::array<cv::Point2f, 4>& b);
+
+} // namespace synthetic
