@@ -91,18 +91,39 @@ int main() {
         SDL_RenderPresent(sdl);
     };
 
-    std::vector<double> mirrored, straight, anchor;
+    // The quickest bare way found: OpenCV converts to the renderer's native ARGB8888 and mirrors
+    // straight into the locked streaming texture, which SDL then blits without converting.
+    SDL_Texture* native = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    cv::Mat bgra(kHeight, kWidth, CV_8UC4);
+    auto nativeFrame = [&] {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(native, nullptr, &pixels, &pitch) == 0) {
+            cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
+            cv::Mat locked(kHeight, kWidth, CV_8UC4, pixels, static_cast<std::size_t>(pitch));
+            cv::flip(bgra, locked, 1);
+            SDL_UnlockTexture(native);
+        }
+        SDL_RenderClear(sdl);
+        SDL_RenderCopy(sdl, native, nullptr, nullptr);
+        SDL_RenderPresent(sdl);
+    };
+
+    std::vector<double> mirrored, straight, anchor, fastest;
     for (int round = 0; round < kRounds; ++round) {
         mirrored.push_back(millisecondsPerFrame([&] { engineFrame(true); }));
         anchor.push_back(millisecondsPerFrame(bareFrame));
         straight.push_back(millisecondsPerFrame([&] { engineFrame(false); }));
+        fastest.push_back(millisecondsPerFrame(nativeFrame));
     }
-    const double m = median(mirrored), s = median(straight), a = median(anchor);
+    const double m = median(mirrored), s = median(straight), a = median(anchor), f = median(fastest);
     std::printf("camera frame 1280x720, software renderer, median of %d rounds of %d frames\n", kRounds, kFramesPerRound);
     std::printf("  engine, mirrored (convert + texture + draw + present): %.3f ms\n", m);
     std::printf("  engine, not mirrored:                                  %.3f ms\n", s);
     std::printf("  bare SDL (BGR24 streaming texture, flipped copy):      %.3f ms\n", a);
-    std::printf("  ratio engine mirrored / bare: %.2f (goal: engine under 3 ms)\n", m / a);
+    std::printf("  bare, native ARGB8888 streaming, mirrored by OpenCV: %.3f ms\n", f);
+    std::printf("  ratio engine mirrored / quickest bare: %.2f (goal: engine under 3 ms)\n", m / std::min(a, f));
+    SDL_DestroyTexture(native);
     SDL_DestroyTexture(bare);
     return 0;
 }
