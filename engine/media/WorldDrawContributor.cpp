@@ -9,6 +9,33 @@ namespace engine {
 
 static const DrawContributorRegistration<WorldDrawContributor> registration;
 
+namespace {
+
+// Within each run of one sortingOrder, the places held by renderers with a depth are refilled
+// with those renderers far to near; the others keep their places.
+void sortByDepth(std::vector<const WorldRenderer*>& renderers, const CameraView& view) {
+    std::vector<std::size_t> places;
+    std::vector<std::pair<float, const WorldRenderer*>> deep;
+    for (std::size_t begin = 0; begin < renderers.size();) {
+        std::size_t end = begin;
+        while (end < renderers.size() && renderers[end]->sortingOrder == renderers[begin]->sortingOrder) ++end;
+        places.clear();
+        deep.clear();
+        for (std::size_t i = begin; i < end; ++i) {
+            std::optional<float> depth;
+            World::guarded(*renderers[i], "sortDepth", [&] { depth = renderers[i]->sortDepth(view); });
+            if (!depth) continue;
+            places.push_back(i);
+            deep.emplace_back(*depth, renderers[i]);
+        }
+        std::stable_sort(deep.begin(), deep.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (std::size_t k = 0; k < places.size(); ++k) renderers[places[k]] = deep[k].second;
+        begin = end;
+    }
+}
+
+} // namespace
+
 void WorldDrawContributor::contribute(World& world, DrawList& list, Vec2 screenSize) {
     const Camera* camera = Camera::mainIn(world);
     if (!camera) return;
@@ -23,6 +50,7 @@ void WorldDrawContributor::contribute(World& world, DrawList& list, Vec2 screenS
     });
     std::stable_sort(renderers.begin(), renderers.end(),
                      [](const WorldRenderer* a, const WorldRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+    sortByDepth(renderers, view);
 
     // A camera on part of the screen keeps its drawing inside that part.
     const Rect& r = view.pixelRect;

@@ -9,6 +9,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiQueries.h"
 
 namespace engine {
 namespace {
@@ -44,6 +45,8 @@ SceneObject* ColliderPointerEvents::pick(const World& world, Vec2 screenPoint) {
         if (c->object().rect() && pickable(*c) && c->overlapPoint(screenPoint)) return &c->object();
     }
 
+    // A finger on a UI graphic that takes pointer events is on the UI, not on the world behind it.
+    if (uiObjectAt(world, screenPoint)) return nullptr;
     const Camera* camera = Camera::mainIn(world);
     if (!camera) return nullptr;
     const CameraView view = camera->view();

@@ -6,7 +6,8 @@
 //      that holds the point, as the last drawn is on top;
 //   2. through Camera::main(): the nearest along screenPointToRay of the BoxCollider boxes and
 //      of the BoxCollider2D boxes of world objects (met in their object's plane), within the
-//      camera's far plane.
+//      camera's far plane, unless a UI graphic that takes pointer events covers the point
+//      (uiObjectAt): a press on a button does not also reach the world behind it.
 // Objects on the "Ignore Raycast" layer are passed through.
 //
 // A press calls onPointerDownCollider on the hit object's ColliderPointerHandler components;
