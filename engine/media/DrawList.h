@@ -17,11 +17,20 @@ struct DrawVertex {
     Vec2 uv{0, 0};  // (0,0) is the top-left of the texture, as in the PNG
 };
 
+// How a command's pixels meet what is drawn under them.
+enum class BlendMode {
+    Blend,     // alpha blending (the default)
+    Add,       // adds its colour, weighted by its alpha
+    Multiply,  // darkens by its colour where it is opaque; white and transparent change nothing
+    Opaque,    // replaces what is under it, alpha and all
+};
+
 struct DrawCommand {
     std::shared_ptr<const Texture> texture;  // none: plain coloured triangles
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;                // triangles
     std::optional<Rect> clip;                // scissor in screen pixels
+    BlendMode blend = BlendMode::Blend;
 };
 
 class DrawList {

@@ -1,6 +1,7 @@
 #include "engine/media/LineRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -35,6 +36,33 @@ Vec3 LineRenderer::position(int index) const {
 namespace {
 
 Vec2 leftOf(Vec2 direction) { return {-direction.y, direction.x}; }
+
+// A half disc beyond the end whose two strip vertices start at `pair`: a fan from the end
+// point through `count` vertices on the arc from one side to the other, bulging along
+// `outward`. Its rim has v = 0 and its centre v = 0.5, so a texture whose profile across the
+// line is symmetric shades the cap like the line.
+void addCap(DrawCommand& c, int pair, Vec2 outward, int count) {
+    const DrawVertex left = c.vertices[static_cast<std::size_t>(pair)];
+    const DrawVertex right = c.vertices[static_cast<std::size_t>(pair + 1)];
+    const Vec2 centre = (left.position + right.position) * 0.5f;
+    const Vec2 side = left.position - centre;
+    const float radius = glm::length(side);
+    if (radius <= 0) return;
+    const Vec2 out = outward * radius;
+    const int middle = static_cast<int>(c.vertices.size());
+    c.vertices.push_back({centre, left.color, {left.uv.x, 0.5f}});
+    int previous = pair;
+    for (int k = 1; k <= count + 1; ++k) {
+        int next = pair + 1;
+        if (k <= count) {
+            const float angle = glm::pi<float>() * static_cast<float>(k) / static_cast<float>(count + 1);
+            next = static_cast<int>(c.vertices.size());
+            c.vertices.push_back({centre + side * std::cos(angle) + out * std::sin(angle), left.color, {left.uv.x, 0}});
+        }
+        c.indices.insert(c.indices.end(), {middle, previous, next});
+        previous = next;
+    }
+}
 
 } // namespace
 
@@ -76,6 +104,8 @@ std::optional<DrawCommand> LineRenderer::buildStrip(const CameraView& view) cons
     }
 
     DrawCommand command;
+    command.texture = material.texture.value;
+    command.blend = material.blend;
     command.vertices.reserve(n * 2);
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2 before = leftOf(direction[i == 0 ? 0 : i - 1]);
@@ -91,19 +121,47 @@ std::optional<DrawCommand> LineRenderer::buildStrip(const CameraView& view) cons
         const Vec2 side = offset * (width * 0.5f * stretch);
         const Color color = glm::mix(startColor, endColor, along[i]);
         const Vec2 at{screen[i].x, screen[i].y};
-        command.vertices.push_back({at + side, color, {0, 0}});
-        command.vertices.push_back({at - side, color, {0, 0}});
+        command.vertices.push_back({at + side, color, {along[i], 0}});
+        command.vertices.push_back({at - side, color, {along[i], 1}});
     }
     command.indices.reserve((n - 1) * 6);
     for (int k = 0; k + 1 < static_cast<int>(n); ++k) {
         const int a = 2 * k;
         command.indices.insert(command.indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
     }
+    if (material.capVertices > 0) {
+        addCap(command, 0, -direction[0], material.capVertices);
+        addCap(command, static_cast<int>(2 * (n - 1)), direction[n - 2], material.capVertices);
+    }
     return command;
 }
 
+LineRenderer::Inputs LineRenderer::inputsFor(const CameraView& view) const {
+    const Rect& r = view.pixelRect;
+    return {positions,
+            startWidth,
+            endWidth,
+            startColor,
+            endColor,
+            material,
+            useWorldSpace ? Mat4(1) : object().localToWorld(),
+            view.worldToCamera,
+            {r.x, r.y, r.width, r.height},
+            view.orthographic,
+            view.fieldOfView,
+            view.orthographicSize,
+            view.nearClip,
+            view.farClip};
+}
+
 void LineRenderer::draw(const CameraView& view, DrawList& list) const {
-    if (auto strip = buildStrip(view)) list.add(std::move(*strip));
+    Inputs inputs = inputsFor(view);
+    if (!builtFrom_ || !(*builtFrom_ == inputs)) {
+        strip_ = buildStrip(view);
+        builtFrom_ = std::move(inputs);
+        ++builds_;
+    }
+    if (strip_) list.add(*strip_);
 }
 
 } // namespace engine

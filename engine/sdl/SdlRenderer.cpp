@@ -16,6 +16,16 @@ Uint8 channel(float c) {
     return static_cast<Uint8>(std::lround(c * 255.0f));
 }
 
+SDL_BlendMode toSdl(BlendMode b) {
+    switch (b) {
+    case BlendMode::Add: return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+    case BlendMode::Blend: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
 SDL_Color toSdl(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
 bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
@@ -102,11 +112,13 @@ bool SdlRenderer::appendCommand(const DrawCommand& command, int screenHeight) {
         if (!texture) return false;
     }
 
-    const bool joins = !batch_.indices.empty() && batch_.texture == texture && sameClip(batch_.clip, clip);
+    const bool joins = !batch_.indices.empty() && batch_.texture == texture && sameClip(batch_.clip, clip) &&
+                       batch_.blend == command.blend;
     if (!joins) {
         flush();
         batch_.texture = texture;
         batch_.clip = clip;
+        batch_.blend = command.blend;
     }
     const int base = static_cast<int>(batch_.vertices.size());
     const float flipY = static_cast<float>(screenHeight);
@@ -131,12 +143,22 @@ void SdlRenderer::flush() {
         SDL_RenderSetClipRect(renderer_, batch_.clip ? &*batch_.clip : nullptr);
         appliedClip_ = batch_.clip;
     }
+    // A texture keeps its blend mode between frames, so each batch says its own; untextured
+    // geometry goes back to plain blending after a batch of another kind.
+    const SDL_BlendMode mode = toSdl(batch_.blend);
+    if (batch_.texture) SDL_SetTextureBlendMode(batch_.texture, mode);
+    else if (batch_.blend != BlendMode::Blend) SDL_SetRenderDrawBlendMode(renderer_, mode);
     if (SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
                            batch_.indices.data(), static_cast<int>(batch_.indices.size())) != 0) {
         if (lastLoggedFrameProblem_ != frames_) {
             lastLoggedFrameProblem_ = frames_;
             Log::warning(concat("renderer: SDL_RenderGeometry failed: ", SDL_GetError()));
         }
+    }
+    if (batch_.texture) {
+        if (batch_.blend != BlendMode::Blend) SDL_SetTextureBlendMode(batch_.texture, SDL_BLENDMODE_BLEND);
+    } else if (batch_.blend != BlendMode::Blend) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     ++stats_.geometryCalls;
     batch_.vertices.clear();

@@ -3,7 +3,7 @@
 // result is the same). Draw lists are in screen pixels with the origin at the bottom-left;
 // SDL's is at the top-left, so y is flipped here, for positions and for clip rectangles.
 //
-// Consecutive commands with the same texture and clip go to SDL in one SDL_RenderGeometry
+// Consecutive commands with the same texture, clip and blend mode go to SDL in one SDL_RenderGeometry
 // call. A command that is malformed (indices out of range, not whole triangles, positions that
 // are not finite) is skipped with a log line; the rest of the frame still draws.
 #include <SDL_render.h>
@@ -41,6 +41,7 @@ private:
     struct Batch {
         SDL_Texture* texture = nullptr;
         std::optional<SDL_Rect> clip;
+        BlendMode blend = BlendMode::Blend;
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
     };

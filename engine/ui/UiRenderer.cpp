@@ -1,6 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/GraphicEffects.h"
 #include "engine/ui/UiTree.h"
 
 namespace engine {
@@ -15,12 +16,8 @@ void drawUi(World& world, DrawList& list, Vec2 screenSize) {
     UiSnapshot spare;
     const UiSnapshot& snapshot = uiSnapshotOf(world, spare);
     snapshot.layout(world, screenSize);
-    for (const UiGraphicEntry& e : snapshot.graphics(world)) {
-        // Fully transparent or fully clipped: nothing to draw.
-        if (e.graphic->drawColor(e.state).a <= 0) continue;
-        if (e.state.clip && (e.state.clip->width <= 0 || e.state.clip->height <= 0)) continue;
-        World::guarded(*e.graphic, "populate", [&] { e.graphic->populate(list, e.state); });
-    }
+    // Canvases placed among the world's renderers have drawn already.
+    for (const UiGraphicEntry& e : snapshot.graphicsOverWorld(world)) drawGraphic(e, list);
 }
 
 } // namespace engine

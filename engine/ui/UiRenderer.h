@@ -1,5 +1,6 @@
 #pragma once
-// Draws the screen canvases into the frame's draw list (draw order 100, over the world): root
+// Draws the screen canvases into the frame's draw list (draw order 100, over the world; a canvas
+// with a CanvasLayer draws among the world's renderers instead): root
 // canvases by sortingOrder then tree order, each tree parent first in sibling order, every
 // graphic tinted by its colour and the alpha of the canvas groups above it, and clipped to the
 // viewports above it.

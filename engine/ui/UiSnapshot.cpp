@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasLayer.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -245,10 +246,24 @@ void UiSnapshot::layoutTree(const std::shared_ptr<SceneObject>& object, std::siz
 }
 
 std::vector<UiGraphicEntry> UiSnapshot::graphics(const World& world) const {
+    return graphicsWhere(world, [](const Canvas&) { return true; });
+}
+
+std::vector<UiGraphicEntry> UiSnapshot::graphicsOverWorld(const World& world) const {
+    return graphicsWhere(world, [](const Canvas& c) { return !CanvasLayer::layers(c); });
+}
+
+std::vector<UiGraphicEntry> UiSnapshot::graphicsOf(const World& world, const Canvas& canvas) const {
+    return graphicsWhere(world, [&](const Canvas& c) { return &c == &canvas; });
+}
+
+template <typename Keep>
+std::vector<UiGraphicEntry> UiSnapshot::graphicsWhere(const World& world, Keep keep) const {
     std::vector<UiGraphicEntry> out;
     out.reserve(graphicCount_);
     GraphicsWalk walk{out, {}, 1};
     for (const Placed& p : drawOrder(world)) {
+        if (!keep(*p.canvas)) continue;
         const auto* object = locate(world, *p.record);
         if (!object) continue;
         walk.canvasScale = p.canvas->scaleFactor();

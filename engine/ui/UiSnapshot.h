@@ -49,6 +49,10 @@ public:
     // The active, enabled graphics of the root canvases in draw order, each tree parent first,
     // children in sibling order.
     std::vector<UiGraphicEntry> graphics(const World& world) const;
+    // The same for the root canvases drawn over the world (those without an enabled
+    // CanvasLayer), and for one root canvas alone.
+    std::vector<UiGraphicEntry> graphicsOverWorld(const World& world) const;
+    std::vector<UiGraphicEntry> graphicsOf(const World& world, const Canvas& canvas) const;
 
     enum class Kind : std::uint8_t { Other, Graphic, CanvasGroup, Mask, ScrollView, Fitter, Grid };
 
@@ -97,6 +101,8 @@ private:
     const std::shared_ptr<SceneObject>* locate(const World& world, const CanvasRecord& c) const;
     Canvas* canvasOf(const World& world, const CanvasRecord& c) const;
     std::vector<Placed> drawOrder(const World& world) const;
+    template <typename Keep>
+    std::vector<UiGraphicEntry> graphicsWhere(const World& world, Keep keep) const;
     // Calls f on each usable component of one kind of an object, in component order.
     template <typename T, typename F>
     void forEachPart(const ObjectRecord& r, const SceneObject& o, Kind kind, F&& f) const;

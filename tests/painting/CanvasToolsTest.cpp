@@ -1,0 +1,129 @@
+// The colouring canvas's tools, contents, thicknesses and trash, on a small hand-built canvas:
+// a pencil and a paint brush with six colours each, a stamp tool with two stamps.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/UiImage.h"
+#include "painting/GameManager.h"
+#include "painting/UIEvents.h"
+#include "tests/support/CoreFixtures.h"
+
+using engine::SceneObject;
+using meadow::GameManager;
+using meadow::ToolContent;
+using meadow::ToolPaint;
+using meadow::UIEvents;
+
+namespace {
+
+struct Canvas : ::testing::Test {
+    engine::World world;
+    GameManager* gm = nullptr;
+    UIEvents* events = nullptr;
+    ToolPaint* pencil = nullptr;
+    ToolPaint* brush = nullptr;
+    ToolPaint* stamps = nullptr;
+    SceneObject* dialog = nullptr;
+    std::shared_ptr<engine::Texture> transparent = engine::Texture::fromImage(engine::Image(1, 1, {0, 0, 0, 0}), "t");
+
+    ToolPaint& tool(const char* name, int contents) {
+        auto& o = world.createObject(name);
+        o.addComponent<engine::UiImage>();
+        auto& t = o.addComponent<ToolPaint>();
+        for (int i = 0; i < contents; ++i) {
+            auto& c = world.createObject(engine::concat(name, "Cor", i), &o);
+            c.addComponent<engine::UiImage>().sprite =
+                engine::Texture::fromImage(engine::Image(1, 1, {255, 0, 0, 255}), engine::concat(name, i));
+            c.addComponent<ToolContent>().value = {i / 10.0f, 0, 0, 1};
+            t.contents.emplace_back(&c);
+        }
+        return t;
+    }
+
+    void SetUp() override {
+        pencil = &tool("PencilTool", 6);
+        brush = &tool("PaintTool", 6);
+        stamps = &tool("StampTool", 2);
+        auto& grid = world.createObject("Conteudos");
+        grid.addComponent<engine::GridLayoutGroup>();
+        auto& draw = world.createObject("Desenhos");
+        auto& pai = world.createObject("Pai").addComponent<engine::RawImage>();
+        dialog = &world.createObject("Pergunta");
+        dialog->setActive(false);
+        auto& c = world.createObject("Controle");
+        events = &c.addComponent<UIEvents>();
+        events->trashConfirmDialog = dialog;
+        gm = &c.addComponent<GameManager>();
+        gm->toolContentsParent = &grid;
+        gm->drawContents = &draw;
+        gm->Pai = &pai;
+        gm->Transparente = transparent;
+        gm->currentTool = pencil;
+        testsupport::runFrames(world, 1);
+    }
+
+    int selectedIn(const ToolPaint& t) {
+        for (int i = 0; i < static_cast<int>(t.contents.size()); ++i)
+            if (t.contentAt(i) == gm->currentToolContent.get()) return i;
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(Canvas, OneSharedIndexSelectsTheSamePlaceInEveryToolOrItsLastWhenShorter) {
+    EXPECT_EQ(selectedIn(*pencil), 2);  // the third starts selected
+    events->ToolContentClick(pencil->contentAt(3));
+    EXPECT_EQ(ToolPaint::selectedContentIndex, 3);
+    events->ToolClick(brush);
+    EXPECT_EQ(selectedIn(*brush), 3);
+    EXPECT_EQ(gm->currentTool.get(), brush);
+    // The stamp tool has two: its own last one, never another tool's or none.
+    events->ToolClick(stamps);
+    EXPECT_EQ(selectedIn(*stamps), 1);
+    // A thickness chosen with the stamp tool is ignored.
+    auto& thin = world.createObject("Fina").addComponent<meadow::ThicknessSize>();
+    events->ThicknessSizeClick(&thin);
+    EXPECT_NE(gm->currentThickness.get(), &thin);
+    events->ToolClick(pencil);
+    events->ThicknessSizeClick(&thin);
+    EXPECT_EQ(gm->currentThickness.get(), &thin);
+}
+
+TEST_F(Canvas, DrawingPermissionHoldsWhileAPressOnTheDrawingAreaIsHeld) {
+    events->EnableGameManager();
+    events->DisableGameManager();
+    EXPECT_FALSE(GameManager::interactable);
+    events->EnableGameManager();
+    events->OnDrawAreaClickDown();
+    events->DisableGameManager();
+    EXPECT_TRUE(GameManager::interactable);
+    events->OnDrawAreaClickUp();
+    events->DisableGameManager();
+    EXPECT_FALSE(GameManager::interactable);
+}
+
+TEST_F(Canvas, TheTrashAsksClearsOnYesAndPutsBackOnlyWhatWasBefore) {
+    auto& yes = world.createObject(UIEvents::kConfirmButton);
+    auto& no = world.createObject("BtnNao");
+    for (int i = 0; i < 3; ++i) world.createObject("Line", gm->drawContents.get());
+    gm->currentSortingOrder = 3;
+    gm->linesCount = 3;
+
+    events->ShowTrashConfirmDialog();  // pressed on the toolbar: not drawing
+    EXPECT_TRUE(dialog->activeSelf());
+    events->TrashConfirmDialogEvent(&no);
+    EXPECT_FALSE(dialog->activeSelf());
+    EXPECT_FALSE(GameManager::interactable);  // not switched on under the dialog
+    EXPECT_EQ(gm->linesCount, 3);
+
+    events->ShowTrashConfirmDialog();
+    events->TrashConfirmDialogEvent(&yes);
+    testsupport::runFrames(world, 1);
+    EXPECT_TRUE(gm->drawContents->children().empty());
+    EXPECT_EQ(gm->currentSortingOrder, 0);
+    EXPECT_EQ(gm->linesCount, 0);
+    EXPECT_EQ(gm->Pai->texture.value, transparent);
+}
