@@ -75,6 +75,29 @@ TEST_F(MainMenu, ScorePanelShowsTheMarksOfBothRecordsAndClosesWithoutLoading) {
     EXPECT_NE(world.find("Menu"), nullptr);
 }
 
+// A mark hid only on an "N": a short, missing or damaged record showed stars never earned.
+TEST_F(MainMenu, OnlyAnSEntryEarnsAMark) {
+    const struct {
+        const char* didaticos;
+        const char* ra;
+        const char* marcas;  // '1' shown
+    } casos[] = {
+        {"S|S|N", "", "1100000000"},
+        {"", "", "0000000000"},
+        {"N|x|S|s|N|N|N|N|N|N", "N|N|N|N|N|N|N|N|N|S", "0010000001"},
+        {"S|S|S|S|S|S|S|S|S|S", "N|N|N|N|N|N|N|N|N|N", "1111111111"},
+        {"S|S|S|S|S|S|S|S|S|S", "", "1111111111"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.didaticos) + " / " + c.ra);
+        fresh.store().setString("atvCompletasana", c.didaticos);
+        fresh.store().setString("atvCompletasRAana", c.ra);
+        menu().AtualizaScore();
+        for (std::size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(menu().checkScore[i]->activeSelf(), c.marcas[i] == '1') << "mark " << i;
+    }
+}
+
 TEST_F(MainMenu, MusicToggleStoresTheSettingAndStopsOrStartsTheMusic) {
     menu().clickBtConfiguracoes();
     frames(1);
