@@ -55,7 +55,7 @@ TEST_F(Game89Templates, Lesson8IsPlayedByPuttingTogetherTheCarAndTheBus) {
             EXPECT_EQ(peca.position(), alvo.position()) << peca.name();
         }
         EXPECT_EQ(game->rodada(), p + 1);
-        seconds(1 + length(game->SomAcerto) + 0.6);
+        seconds(1 + length(game->SomAcerto) + length(game->Audios[static_cast<std::size_t>(p)]) + 0.6);
     }
     EXPECT_EQ(completed(7), "S");
 }
