@@ -4,6 +4,7 @@
 
 
 #include "activities/host/LoadingDidatico.h"
+#include "activities/host/UteisDidaticos.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -201,17 +202,37 @@ TEST_F(MainMenu, LogoutShowsTheLoginPanelAndKeepsTheProgress) {
     EXPECT_EQ(fresh.store().getString("atvCompletasana"), "S|N|N|N|N|N|N|N|N|N");
 }
 
-TEST_F(MainMenu, ScenesNotReadyYetReturnToTheMenu) {
-    for (const char* cena : {"Pintar", "Game2_RA", "Game6_RA", "Game10_RA"}) {
-        ASSERT_TRUE(world.openSceneNow(cena)) << cena;
+TEST_F(MainMenu, ThePaintingSceneNotReadyYetReturnsToTheMenu) {
+    ASSERT_TRUE(world.openSceneNow("Pintar"));
+    frames(1);
+    auto voltas = world.findObjectsOfType<meadow::voltarMenu>();
+    ASSERT_EQ(voltas.size(), 1u);
+    voltas.front()->object().getComponent<engine::Button>()->press();
+    EXPECT_NE(world.find("SliderLogin"), nullptr);
+    seconds(0.9);
+    EXPECT_EQ(world.activeSceneName(), "Pintar");
+    seconds(0.5);
+    EXPECT_EQ(world.activeSceneName(), "menuPrincipal");
+}
+
+// The camera activities come back to their lesson, not to the main menu.
+TEST_F(MainMenu, TheArScenesNotReadyYetReturnToTheirActivity) {
+    const struct {
+        const char* cena;
+        int atividade;
+    } casos[] = {{"Game2_RA", 1}, {"Game6_RA", 5}, {"Game10_RA", 9}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cena);
+        meadow::UteisDidaticos::NumJogoMenu = c.atividade;
+        ASSERT_TRUE(world.openSceneNow(c.cena));
         frames(1);
-        auto voltas = world.findObjectsOfType<meadow::voltarMenu>();
-        ASSERT_EQ(voltas.size(), 1u) << cena;
-        voltas.front()->object().getComponent<engine::Button>()->press();
-        EXPECT_NE(world.find("SliderLogin"), nullptr) << cena;
-        seconds(0.9);
-        EXPECT_EQ(world.activeSceneName(), cena);
-        seconds(0.5);
-        EXPECT_EQ(world.activeSceneName(), "menuPrincipal") << cena;
+        EXPECT_TRUE(world.findObjectsOfType<meadow::voltarMenu>().empty());
+        world.find("BtnVoltar")->getComponent<engine::Button>()->press();
+        frames(1);
+        EXPECT_NE(world.find("SliderLogin"), nullptr);
+        seconds(3);
+        ASSERT_EQ(world.activeSceneName(), "Didaticos");
+        seconds(1);
+        EXPECT_EQ(meadow::UteisDidaticos::GuardaNumJogoAtual, c.atividade);
     }
 }
