@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "navigation/Loading.h"
+#include "shell/Mensagem.h"
 #include "shell/NomesPlayerPrefs.h"
 #include "shell/ObjetoDaCena.h"
 #include "shell/RegistroProgresso.h"
@@ -222,11 +223,12 @@ void menuPrincipal::reativaMusica() {
     aplicaFonte(store.getInt(chave));
 }
 
-void menuPrincipal::clickBtLogOut() { controleGeral::deslogar(); }
+// Logging out and quitting ask first: a logged-out child needs the password to come back.
+void menuPrincipal::clickBtLogOut() { Mensagem::Pergunta(Mensagem::PERGUNTA_SAIR_CONTA, [] { controleGeral::deslogar(); }); }
 
 void menuPrincipal::clickAvaliarApp() { controleGeral::avaliarApp(); }
 
-void menuPrincipal::SairProjeto() { controleGeral::facharAplicativo(); }
+void menuPrincipal::SairProjeto() { Mensagem::Pergunta(Mensagem::PERGUNTA_FECHAR, [] { controleGeral::facharAplicativo(); }); }
 
 void menuPrincipal::Manual(bool instancia) {
     if (instancia) {

@@ -13,6 +13,9 @@
 #include "navigation/menuPrincipal.h"
 #include "navigation/voltarMenu.h"
 #include "shell/Aluno.h"
+#include "shell/Mensagem.h"
+#include "shell/Msg.h"
+#include "engine/platform/AppControl.h"
 #include "shell/controleGeral.h"
 #include "tests/support/ShippedScenes.h"
 
@@ -42,6 +45,12 @@ struct MainMenu : testsupport::ShippedScenes {
     engine::AudioSource& fonte() { return *menu().object().getComponent<engine::AudioSource>(); }
     void pressMain(std::size_t i) { menu().BotoesMenu.at(i)->getComponent<engine::Button>()->press(); }
     int musica() { return fresh.store().getInt("ligaDesligaMusicaana"); }
+    // Presses "Sim" or "Não" in the question box on screen.
+    void responde(bool sim) {
+        SceneObject* botao = world.find(sim ? "BtnSim" : "BtnNao");
+        ASSERT_NE(botao, nullptr);
+        botao->getComponent<engine::Button>()->press();
+    }
 };
 
 } // namespace
@@ -196,10 +205,41 @@ TEST_F(MainMenu, ManualAndCreditsOpenAndClose) {
 TEST_F(MainMenu, LogoutShowsTheLoginPanelAndKeepsTheProgress) {
     menu().clickBtLogOut();
     frames(2);
+    ASSERT_EQ(fresh.store().getString("usuario"), "ana") << "logging out asks first";
+    responde(true);
+    frames(2);
     EXPECT_EQ(fresh.store().getString("usuario"), "");
     EXPECT_NE(world.find("PainelLogin"), nullptr);
     EXPECT_EQ(world.find("Menu"), nullptr);
     EXPECT_EQ(fresh.store().getString("atvCompletasana"), "S|N|N|N|N|N|N|N|N|N");
+}
+
+// A logged-out child needs the password to get back, and quitting ends the app: both ask first.
+TEST_F(MainMenu, LogoutAndQuitAskFirstAndNoChangesNothing) {
+    menu().clickBtLogOut();
+    frames(1);
+    auto* caixa = world.find("CaixaMsg(Clone)");
+    ASSERT_NE(caixa, nullptr);
+    EXPECT_EQ(caixa->getComponent<meadow::Msg>()->Texto->text, meadow::Mensagem::PERGUNTA_SAIR_CONTA);
+    EXPECT_EQ(world.find("BtnOK"), nullptr) << "a question has no OK";
+    responde(false);
+    frames(2);
+    EXPECT_EQ(world.find("CaixaMsg(Clone)"), nullptr);
+    EXPECT_EQ(fresh.store().getString("usuario"), "ana");
+    EXPECT_NE(world.find("Menu"), nullptr);
+
+    engine::AppControl::reset();
+    menu().SairProjeto();
+    frames(1);
+    responde(false);
+    frames(2);
+    EXPECT_FALSE(engine::AppControl::quitRequested());
+    menu().SairProjeto();
+    frames(1);
+    EXPECT_EQ(world.find("CaixaMsg(Clone)")->getComponent<meadow::Msg>()->Texto->text, meadow::Mensagem::PERGUNTA_FECHAR);
+    responde(true);
+    EXPECT_TRUE(engine::AppControl::quitRequested());
+    engine::AppControl::reset();
 }
 
 TEST_F(MainMenu, ThePaintingSceneNotReadyYetReturnsToTheMenu) {
