@@ -174,7 +174,6 @@ engine::Sequence UteisDidaticos::Tempo() {
         botoes->VerificaStatusBotao();
     else
         engine::Log::error("UteisDidaticos: a cena não tem BotoesDidaticos ativo");
-    deslizando_ = false;
     co_await engine::waitSeconds(0.5f);
     verificaJogo();
 }
@@ -209,6 +208,7 @@ engine::Sequence UteisDidaticos::MudaJogo(bool avanca) {
     if (auto* antigo = JogoAtual.get()) engine::destroy(*antigo);
     if (const InfosMenuDidatico* r = registro(GuardaNumJogoAtual, "MudaJogo"))
         CarregaPrefabJogo(r->JogoAtual, posiJogosX[0]);
+    deslizando_ = false;  // the new activity is in
 }
 
 void UteisDidaticos::FimJogo() {

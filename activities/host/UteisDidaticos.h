@@ -80,9 +80,9 @@ public:
     engine::Sequence TocarSomDidatico();
     engine::Sequence MudaJogo(bool avanca);
 
-    // From the press that asks for a slide until the new activity's buttons are freed, help,
-    // close, AR and the activity's menu do nothing, as the locked arrows: pressed mid-slide they
-    // would leave the old activity frozen on screen.
+    // From the press that asks for a slide until the new activity is in, help, close, AR and the
+    // activity's menu do nothing, as the locked arrows: pressed mid-slide they would leave the
+    // old activity frozen on screen.
     void iniciaDeslize() { deslizando_ = true; }
     bool emDeslize() const { return deslizando_; }
 

@@ -40,14 +40,14 @@ TEST_F(HostScene, HelpAndCloseWaitForTheSlideAsTheArrowsDo) {
             host().FimJogo();
             host().BotoesScore(true);
         }
-        for (double t : {0.0, 0.5, 1.0}) {
-            seconds(t == 0 ? 0 : 0.5);
+        for (double t : {0.0, 0.45, 0.9}) {
+            seconds(t == 0 ? 0 : 0.45);
             host().Ajuda();
             host().FecharDidatico();
             EXPECT_FALSE(titulo.activeSelf()) << t;
             EXPECT_TRUE(object("EventSystem").activeSelf()) << t;
         }
-        seconds(0.7);  // the new activity is in and its buttons are free
+        seconds(0.25);  // the new activity is in
         EXPECT_EQ(world.activeSceneName(), "Didaticos");
         host().Ajuda();
         EXPECT_TRUE(titulo.activeSelf());
