@@ -10,6 +10,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "gallery/Encaixe.h"
 #include "gallery/ImagemClique.h"
+#include "gallery/OrdemGaleria.h"
 #include "shell/Configuracoes.h"
 #include "shell/ObjetoDaCena.h"
 
@@ -78,7 +79,7 @@ void Galeria::PegaArquivos() {
         return true;
     });
     for (engine::SceneObject* item : itens) engine::destroy(*item);
-    ListaparaCarregar = pasta().list("*.png");
+    ListaparaCarregar = maisNovasPrimeiro(Configuracoes::CaminhoGaleria(), pasta().list("*.png"));
     startSequence(CarregaPagina(++recargas_));
 }
 
@@ -172,10 +173,10 @@ void Galeria::ClicouNaImagem() {
     painel->setAsLastSibling();
     imagem->texture = engine::AssetRef<engine::Texture>(ImagemClicada);
     imagem->setNativeSize();
+    // The enlarged picture fills the panel's picture area, keeping its aspect, small or huge.
     float escala = kEscalaImagemGrande;
-    // A very large picture would spill off the screen at that scale: it shrinks to the panel's room.
     if (auto* r = imagem->object().rect(); r && LimiteImagemGrande.x > 0 && LimiteImagemGrande.y > 0)
-        escala = std::min(escala, escalaQueCabe(r->sizeDelta(), LimiteImagemGrande));
+        escala = escalaQueCabe(r->sizeDelta(), LimiteImagemGrande);
     imagem->object().setLocalScale(engine::Vec3(escala));
     engine::PreferenceStore::current().setString("NomeImg", ImagemClicadaTXT);
 }

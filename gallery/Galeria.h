@@ -1,9 +1,9 @@
 #pragma once
 // The gallery panel of the main menu: the pictures saved in the gallery folder (paintings and
-// selfies, any "*.png" there) as thumbnails on shelf rows, six per page, with page marks and
-// next/previous buttons. A tapped thumbnail is enlarged; the enlarged picture can be deleted after
-// a confirmation or shared through the platform's share sheet. Each showing of the panel starts
-// again on page 0 with a fresh listing of the folder.
+// selfies, any "*.png" there), newest first, as thumbnails on shelf rows, six per page, with page
+// marks and next/previous buttons. A tapped thumbnail is enlarged to fill the picture area; the
+// enlarged picture can be deleted after a confirmation or shared through the platform's share
+// sheet. Each showing of the panel starts again on page 0 with a fresh listing of the folder.
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +23,7 @@ class Galeria : public engine::Component {
 public:
     static constexpr int kPorPagina = 6;
     static constexpr const char* TAG_ITEM = "ItemGaleria";  // thumbnails and page marks carry it
+    // Only when the scene gives no picture area to fill.
     static constexpr float kEscalaImagemGrande = 0.4f;
 
     engine::ObjectRef PrefabFoto;  // template: raw image, button to ImagemClique.clicouEmMim, tag ItemGaleria

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "navigation/Loading.h"
+#include "shell/Mensagem.h"
 #include "shell/NomesPlayerPrefs.h"
 #include "shell/ObjetoDaCena.h"
 #include "shell/RegistroProgresso.h"
@@ -123,12 +124,13 @@ void menuPrincipal::AtualizaScore() {
     const std::string u = usuario();
     const auto didaticos = RegistroProgresso::entradas(store.getString(RegistroProgresso::chave(RegistroProgresso::DIDATICOS, u)));
     const auto ra = RegistroProgresso::entradas(store.getString(RegistroProgresso::chave(RegistroProgresso::DIDATICOS_RA, u)));
-    // A record shorter than the marks leaves the marks it has no entry for as they are.
+    // A mark shows only an earned lesson: a missing, short or damaged record earns no star.
+    const auto feito = [](const std::vector<std::string>& registro, std::size_t i) {
+        return i < registro.size() && registro[i] == "S";
+    };
     for (std::size_t i = 0; i < checkScore.size(); ++i) {
         if (!ObjetoDaCena::existe(checkScore[i], "menuPrincipal", engine::concat("checkScore[", i, "]"))) continue;
-        engine::SceneObject* marca = checkScore[i].get();
-        if (i < didaticos.size() && didaticos[i] == "N") marca->setActive(false);
-        if (i < ra.size() && ra[i] == "S") marca->setActive(true);
+        checkScore[i]->setActive(feito(didaticos, i) || feito(ra, i));
     }
 }
 
@@ -221,11 +223,12 @@ void menuPrincipal::reativaMusica() {
     aplicaFonte(store.getInt(chave));
 }
 
-void menuPrincipal::clickBtLogOut() { controleGeral::deslogar(); }
+// Logging out and quitting ask first: a logged-out child needs the password to come back.
+void menuPrincipal::clickBtLogOut() { Mensagem::Pergunta(Mensagem::PERGUNTA_SAIR_CONTA, [] { controleGeral::deslogar(); }); }
 
 void menuPrincipal::clickAvaliarApp() { controleGeral::avaliarApp(); }
 
-void menuPrincipal::SairProjeto() { controleGeral::facharAplicativo(); }
+void menuPrincipal::SairProjeto() { Mensagem::Pergunta(Mensagem::PERGUNTA_FECHAR, [] { controleGeral::facharAplicativo(); }); }
 
 void menuPrincipal::Manual(bool instancia) {
     if (instancia) {

@@ -36,7 +36,8 @@ static const engine::Registration<Pixel> registration("Pixel", [](engine::TypeBu
         .field("Load", &Pixel::Load)
         .field("BoxScore", &Pixel::BoxScore)
         .field("SomFinal", &Pixel::SomFinal)
-        .field("SomDeErro", &Pixel::SomDeErro);
+        .field("SomDeErro", &Pixel::SomDeErro)
+        .field("TxtTrancado", &Pixel::TxtTrancado);
     t.op("EscolheJogo", &Pixel::EscolheJogo)
         .op("GerenciaBoxRA", &Pixel::GerenciaBoxRA)
         .op("GerenciaEscala", &Pixel::GerenciaEscala)
@@ -87,15 +88,6 @@ void defineCor(engine::SceneObject& objeto, engine::Color cor) {
         engine::Log::error(engine::concat("Pixel: \"", objeto.name(), "\" não tem Image"));
 }
 
-// A locked choice button: no taps, and its first child darkened.
-void tranca(engine::SceneObject& botao) {
-    if (auto* b = botao.getComponent<engine::Button>()) b->setEnabled(false);
-    if (auto* cobertura = botao.child(0))
-        defineCor(*cobertura, kCoberturaTrancado);
-    else
-        engine::Log::error(engine::concat("Pixel: o botão \"", botao.name(), "\" não tem cobertura"));
-}
-
 std::string usuario() { return controleGeral::getNomeJogador(); }
 
 } // namespace
@@ -118,7 +110,7 @@ void Pixel::start() {
     for (std::size_t i = 0; i < JogosDisponiveis.size() && i < BtsEscolhaJogo.size(); ++i) {
         if (!ObjetoDaCena::existe(BtsEscolhaJogo[i], "Pixel", engine::concat("BtsEscolhaJogo[", i, "]"))) continue;
         engine::SceneObject* botao = BtsEscolhaJogo[i].get();
-        if (JogosDisponiveis[i] == "N") tranca(*botao);
+        if (JogosDisponiveis[i] == "N") tranca(*botao, engine::concat("Termine a lição ", i + 1, " para pintar este desenho!"));
         if (i < JogosCompletos.size() && JogosCompletos[i] == "S" && JogosDisponiveis[i] == "S") {
             if (auto* marca = botao->child(2))
                 marca->setActive(true);
@@ -129,8 +121,38 @@ void Pixel::start() {
     // Only the AR activities that exist have a button; the other entries are left empty.
     for (std::size_t i = 0; i < BtsEscolhaJogoRA.size(); ++i) {
         engine::SceneObject* botao = BtsEscolhaJogoRA[i].get();
-        if (botao && i < JogosDisponiveisRA.size() && JogosDisponiveisRA[i] == "N") tranca(*botao);
+        if (botao && i < JogosDisponiveisRA.size() && JogosDisponiveisRA[i] == "N")
+            tranca(*botao, engine::concat("Termine a atividade com a câmera da lição ", i + 1, " para pintar este desenho!"));
     }
+}
+
+// The picture darkened under a lock; the button's own choice is replaced by the hint.
+void Pixel::tranca(engine::SceneObject& botao, std::string aviso) {
+    if (auto* cobertura = botao.child(0))
+        defineCor(*cobertura, kCoberturaTrancado);
+    else
+        engine::Log::error(engine::concat("Pixel: o botão \"", botao.name(), "\" não tem cobertura"));
+    if (auto* cadeado = botao.findChild("Cadeado")) cadeado->setActive(true);
+    if (auto* b = botao.getComponent<engine::Button>()) {
+        b->onClick.bindings.clear();
+        b->onClick.addListener(*this, [this, aviso = std::move(aviso)] { AvisaTrancado(aviso); });
+    }
+}
+
+void Pixel::AvisaTrancado(const std::string& aviso) {
+    engine::Log::info("Pixel: desenho trancado. " + aviso);
+    tocaUmaVez(*this, SomDeErro, "Pixel", "SomDeErro");
+    if (auto* texto = TxtTrancado.get()) {
+        texto->setText(aviso);
+        texto->object().setActive(true);
+        startSequence(EscondeAviso(++avisos_));
+    }
+}
+
+engine::Sequence Pixel::EscondeAviso(int aviso) {
+    co_await engine::waitSeconds(3.0f);
+    if (aviso != avisos_) co_return;
+    if (auto* texto = TxtTrancado.get()) texto->object().setActive(false);
 }
 
 const Figura* Pixel::figura() const {

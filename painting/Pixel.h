@@ -12,6 +12,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Texture.h"
+#include "engine/ui/Text.h"
 #include "painting/PixelData.h"
 
 namespace meadow {
@@ -34,6 +35,8 @@ public:
     engine::ObjectRef BoxScore;                  // shown on completion
     engine::AssetRef<engine::AudioClip> SomFinal;
     engine::AssetRef<engine::AudioClip> SomDeErro;
+    // Says what unlocks a locked picture when it is tapped; may be empty.
+    engine::Ref<engine::Text> TxtTrancado;
 
     void start() override;
 
@@ -63,6 +66,10 @@ private:
     engine::Sequence AnimaLoad();
 
     void entrada(bool ligada);
+    // A locked choice shows a lock and answers a tap with the error sound and what unlocks it.
+    void tranca(engine::SceneObject& botao, std::string aviso);
+    void AvisaTrancado(const std::string& aviso);
+    engine::Sequence EscondeAviso(int aviso);
     const Figura* figura() const;
 
     bool ApareceBoxRA = true;
@@ -80,6 +87,7 @@ private:
     int NumImagemLoad = 0;
     engine::ObjectRef PrimeiroBt;
     bool TiraLoad = false;
+    int avisos_ = 0;  // a newer hint keeps the older one's timer from hiding it
 };
 
 } // namespace meadow

@@ -54,6 +54,19 @@ void Configuracoes::CarregaConfig() {
     urlServidor = "https://" + engine::Settings::get(e.hostKey) + ":" + port + e.path;
 }
 
+std::string Configuracoes::SemEscola() {
+    const Endpoint& e = Brelo ? kBrelo : kQuor;
+    const std::string host = engine::Settings::get(e.hostKey);
+    const auto termina = [&host](std::string_view fim) {
+        return host.size() >= fim.size() && host.compare(host.size() - fim.size(), fim.size(), fim) == 0;
+    };
+    // Names under these are reserved for examples and never reach a real school.
+    if (!host.empty() && !termina(".example") && !termina(".invalid")) return {};
+    return engine::concat("Login: nenhuma escola configurada: \"", e.hostKey, "\" é \"", host,
+                          "\"; defina o endereço do serviço da escola em content/settings.json ou em ",
+                          engine::Settings::environmentName(e.hostKey), " (scripts/run inicia o serviço de teste)");
+}
+
 void Configuracoes::CarregaConf() {
     NOT_ATIVO = engine::PreferenceStore::current().getInt(NomesPlayerPrefs::NOT_ATIVO) == 1;
 }

@@ -22,6 +22,9 @@ public:
 
     // Chooses the web service of the build's brand.
     static void CarregaConfig();
+    // Empty when the settings name a school host for the brand; otherwise a plain line saying
+    // that none is set (no host, or a placeholder under ".example"/".invalid") and how to set one.
+    static std::string SemEscola();
     // Reads the notification setting.
     static void CarregaConf();
     // Inverts the notification setting, stores it (1 on, 0 off) and returns it.

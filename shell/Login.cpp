@@ -50,8 +50,15 @@ engine::Sequence Login::Logar() {
     const std::string usuario = ObjetoDaCena::existe(Usuario, "Login", "Usuario") ? Usuario->text : std::string();
     const std::string senha = ObjetoDaCena::existe(Senha, "Login", "Senha") ? Senha->text : std::string();
 
-    mostraEsconde(Esconde, true);
     Configuracoes::CarregaConfig();
+    // The pupil sees the usual message; the log says what is really wrong, and the password
+    // goes nowhere.
+    if (const std::string aviso = Configuracoes::SemEscola(); !aviso.empty()) {
+        engine::Log::error(aviso);
+        Mensagem::Mostra(Mensagem::ERRO_INTERNET);
+        co_return;
+    }
+    mostraEsconde(Esconde, true);
     auto request = engine::WebClient::current().get(Endereco(usuario, senha));
     co_await request;
     mostraEsconde(Esconde, false);

@@ -1,5 +1,6 @@
 #pragma once
 // The message box of the login: a new box from the start-up component's template per message.
+#include <functional>
 #include <string>
 
 namespace meadow {
@@ -12,8 +13,14 @@ public:
     static inline const std::string RESPOSTA_INVALIDA =
         "O servidor da escola respondeu de um jeito inesperado. Tente de novo mais tarde.";
 
+    static inline const std::string PERGUNTA_SAIR_CONTA =
+        "Sair da conta? Para entrar de novo você vai precisar da sua senha.";
+    static inline const std::string PERGUNTA_FECHAR = "Fechar o aplicativo?";
+
     // Creates a box from Estaticos.CaixaMsg at the scene's top level showing txt.
     static void Mostra(const std::string& txt);
+    // The same box asking txt with "Sim" and "Não"; "Sim" runs `sim`.
+    static void Pergunta(const std::string& txt, std::function<void()> sim);
 };
 
 } // namespace meadow

@@ -7,12 +7,20 @@
 namespace meadow {
 
 static const engine::Registration<Msg> registration("Msg", [](engine::TypeBuilder<Msg>& t) {
-    t.field("Texto", &Msg::Texto);
+    t.field("Texto", &Msg::Texto).field("BtnOK", &Msg::BtnOK).field("Pergunta", &Msg::Pergunta).field("BtnSim", &Msg::BtnSim);
     t.op("ColocaTexto", &Msg::ColocaTexto).op("Sai", &Msg::Sai);
 });
 
 void Msg::ColocaTexto(const std::string& txt) {
     if (ObjetoDaCena::existe(Texto, "Msg", "Texto")) Texto->setText(txt);
+}
+
+void Msg::ColocaPergunta(const std::string& txt, std::function<void()> sim) {
+    ColocaTexto(txt);
+    if (!ObjetoDaCena::existe(Pergunta, "Msg", "Pergunta") || !ObjetoDaCena::existe(BtnSim, "Msg", "BtnSim")) return;
+    ObjetoDaCena::ativa(BtnOK, false, "Msg", "BtnOK");
+    Pergunta->setActive(true);
+    BtnSim->onClick.addListener(*this, std::move(sim));
 }
 
 void Msg::Sai() { engine::destroy(object()); }

@@ -72,6 +72,7 @@ void Game2::TestaAcerto(engine::SceneObject* Go) {
         engine::Log::info("acerto");
         startSequence(TocarSomAcertoErro(true));
         Go->setParent(alvo, true);
+        entraNaCasa(*Go, *alvo);
         std::erase_if(Exercicios, [Go](const engine::ObjectRef& r) { return r.get() == Go; });
         if (auto* arrasto = Go->getComponent<ArrastarSoltar>()) arrasto->setEnabled(false);
         if (auto* corpo = Go->getComponent<engine::Rigidbody2D>()) corpo->constraints = engine::RigidbodyConstraints2D::FreezeAll;
@@ -79,6 +80,28 @@ void Game2::TestaAcerto(engine::SceneObject* Go) {
         engine::Log::info("erro");
         startSequence(TocarSomAcertoErro(false));
     }
+}
+
+// The animal sits in its home, smaller, beside the one already there, so the home shows who
+// lives in it; left where it was dropped it would hang in mid-air.
+void Game2::entraNaCasa(engine::SceneObject& figura, engine::SceneObject& casa) {
+    auto* r = figura.rect();
+    const auto* rc = casa.rect();
+    if (!r || !rc) return;
+    int jaNaCasa = 0;
+    for (const auto& filho : casa.children())
+        if (filho.get() != &figura && filho->getComponent<ArrastarSoltar>()) ++jaNaCasa;
+    const engine::Vec2 tamanhoCasa = rc->size();
+    const engine::Vec2 tamanho = r->size();
+    const float escala = tamanho.x > 0 && tamanho.y > 0
+                             ? std::min({1.0f, 0.4f * tamanhoCasa.x / tamanho.x, 0.45f * tamanhoCasa.y / tamanho.y})
+                             : 1.0f;
+    const float lado = jaNaCasa % 2 == 0 ? -0.25f : 0.25f;
+    figura.setLocalScale({escala, escala, 1});
+    figura.setLocalRotation(engine::Quat(1, 0, 0, 0));
+    r->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    r->setPivot({0.5f, 0.5f});
+    r->setAnchoredPosition({lado * tamanhoCasa.x, -0.2f * tamanhoCasa.y});
 }
 
 engine::Sequence Game2::TocarSom(engine::AssetRef<engine::AudioClip> clip) {

@@ -43,6 +43,7 @@ private:
     std::array<int, kRodadas> SortRodada{0, 1, 2, 3, 4, 5, 6, 7};
     int Rodada = 0;
 
+    static void entraNaCasa(engine::SceneObject& figura, engine::SceneObject& casa);
     engine::Sequence TocarSom(engine::AssetRef<engine::AudioClip> clip);
     engine::Sequence TocarSomAcertoErro(bool SomDeAcerto);
     engine::Sequence ChamaRodada();

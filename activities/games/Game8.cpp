@@ -81,6 +81,10 @@ engine::Sequence Game8::TocarAudio(engine::AssetRef<engine::AudioClip> Audio) {
     co_await engine::waitSeconds(1.0f);
     ApoioAtividade::entrada(false, "Game8");
     co_await engine::waitSeconds(tocaUmaVez(*this, Audio, "Game8.TocarAudio", "Audio"));
+    // Then the word of the finished picture ("A car!"), as its sound button says it: Rodada
+    // already counts the puzzle just finished.
+    if (const int feito = Rodada - 1; feito >= 0 && static_cast<std::size_t>(feito) < Audios.size())
+        co_await engine::waitSeconds(tocaUmaVez(*this, Audios[static_cast<std::size_t>(feito)], "Game8.TocarAudio", "Audios"));
     if (SegundaParte) {
         // The final sound plays over the reward panel.
         tocaUmaVez(*this, SomFinal, "Game8", "SomFinal");

@@ -31,8 +31,8 @@ struct InfoGame9 {
 class Game9 : public engine::Component {
 public:
     static constexpr int kFiguras = 3;
-    // An empty slot is transparent: the frame behind it shows the place, the piece shows when it fits.
-    static constexpr float kAlphaVazio = 0.0f;
+    // An empty slot shows its piece faded, as a guide; the piece shows whole when it fits.
+    static constexpr float kAlphaVazio = 0.35f;
 
     std::vector<InfoGame9> Lista;  // the three pictures
     engine::ObjectRef MenuQuebraCabeca;

@@ -50,6 +50,7 @@ void BotoesDidaticos::DesativaBotoes(bool desativa) {
 
 engine::Sequence BotoesDidaticos::MudaJogo(bool avancar) {
     DesativaBotoes(true);
+    if (auto* host = anfitriao()) host->iniciaDeslize();
     co_await engine::waitSeconds(0.1f);
     if (auto* host = anfitriao()) startSequence(host->MudaJogo(avancar));
 }

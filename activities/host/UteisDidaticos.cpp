@@ -186,6 +186,7 @@ void UteisDidaticos::verificaJogo() {
 engine::Sequence UteisDidaticos::MudaJogo(bool avanca) {
     // The arrows start this on their own component, so the host may be gone at any wait.
     const engine::Ref<UteisDidaticos> self(this);
+    iniciaDeslize();
     co_await engine::waitSeconds(0.2f);
     if (!self) co_return;
     ativa(NumAnimado, false, "NumAnimado");
@@ -207,6 +208,7 @@ engine::Sequence UteisDidaticos::MudaJogo(bool avanca) {
     if (auto* antigo = JogoAtual.get()) engine::destroy(*antigo);
     if (const InfosMenuDidatico* r = registro(GuardaNumJogoAtual, "MudaJogo"))
         CarregaPrefabJogo(r->JogoAtual, posiJogosX[0]);
+    deslizando_ = false;  // the new activity is in
 }
 
 void UteisDidaticos::FimJogo() {
@@ -266,14 +268,24 @@ void UteisDidaticos::voltaAoMenu() {
     engine::Scenes::loadAsync("LoadingJogos");
 }
 
+bool UteisDidaticos::ignoradoNoDeslize(const char* botao) const {
+    if (deslizando_) engine::Log::info(engine::concat("UteisDidaticos.", botao, ": ignorado durante a troca de atividade"));
+    return deslizando_;
+}
+
 void UteisDidaticos::Ajuda() {
+    if (ignoradoNoDeslize("Ajuda")) return;
     // Showing the title canvas replays the lesson-title animation.
     if (existe(CanvasTitulo, "CanvasTitulo")) CanvasTitulo->setActive(!CanvasTitulo->activeSelf());
 }
 
-void UteisDidaticos::FecharDidatico() { voltaAoMenu(); }
+void UteisDidaticos::FecharDidatico() {
+    if (ignoradoNoDeslize("FecharDidatico")) return;
+    voltaAoMenu();
+}
 
 void UteisDidaticos::RA() {
+    if (ignoradoNoDeslize("RA")) return;
     if (!existe(CanvasLoad, "CanvasLoad")) return;
     CanvasLoad->setActive(true);
     auto* loading = CanvasLoad->getComponent<Loading>();
@@ -286,6 +298,7 @@ void UteisDidaticos::RA() {
 }
 
 void UteisDidaticos::MenuAtividade() {
+    if (ignoradoNoDeslize("MenuAtividade")) return;
     if (auto* game9 = ComponentePorNome::encontra("Game9"))
         ComponentePorNome::chama(*game9, "Menu");
     else

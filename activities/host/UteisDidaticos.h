@@ -80,6 +80,12 @@ public:
     engine::Sequence TocarSomDidatico();
     engine::Sequence MudaJogo(bool avanca);
 
+    // From the press that asks for a slide until the new activity is in, help, close, AR and the
+    // activity's menu do nothing, as the locked arrows: pressed mid-slide they would leave the
+    // old activity frozen on screen.
+    void iniciaDeslize() { deslizando_ = true; }
+    bool emDeslize() const { return deslizando_; }
+
     // Bound to the scene's buttons.
     void BotaoRecompensa();
     void BotoesScore(bool avancar);
@@ -102,6 +108,9 @@ private:
     // InfosMenu[i], or nullptr with a log line when the scene data has no such record.
     const InfosMenuDidatico* registro(int i, const char* quem) const;
     void voltaAoMenu();
+    bool ignoradoNoDeslize(const char* botao) const;
+
+    bool deslizando_ = false;
 };
 
 } // namespace meadow

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -42,6 +43,19 @@ constexpr SdlSample kSamples[] = {
     {AUDIO_F32SYS, PcmFormat::Sample::F32},
 };
 
+// ALSA writes its own lines to stderr for every device it cannot open (eight on a machine with no
+// sound card), before SDL falls back and the device says plainly what it chose. SDL's ALSA
+// backend uses the libasound SDL itself is linked with, so one handler keeps them out.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaOnce() {
+    static const bool set = [] {
+        snd_lib_error_set_handler(quietAlsa);
+        return true;
+    }();
+    (void)set;
+}
+
 SDL_RWops* readerOver(std::span<const std::uint8_t> bytes) {
     return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
@@ -72,6 +86,7 @@ void SdlMixerBackend::startDecoders() {
 void SdlMixerBackend::stopDecoders() { Mix_Quit(); }
 
 Result<AudioOutput> SdlMixerBackend::open(const AudioDevice::Options& options, bool silentDriver) {
+    silenceAlsaOnce();
     // The override beats the SDL_AUDIODRIVER variable; reset at once so a later opening sees it again.
     if (silentDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool sdlReady = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;

@@ -1,5 +1,8 @@
 #include "engine/ui/InputField.h"
 
+#include <cmath>
+
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Utf8.h"
 
@@ -12,6 +15,8 @@ static const Registration<InputField> registration("InputField", [](TypeBuilder<
         .field("text", &InputField::text)
         .field("characterLimit", &InputField::characterLimit)
         .field("contentType", &InputField::contentType)
+        .field("focusedColor", &InputField::focusedColor)
+        .field("caretBlinkRate", &InputField::caretBlinkRate)
         .field("onEndEdit", &InputField::onEndEdit);
     t.op("SetText", &InputField::setText)
         .op("ActivateInputField", &InputField::activateInputField)
@@ -69,7 +74,24 @@ void InputField::activateInputField() {
     if (!isActiveAndEnabled() || !isInteractable() || state_->focused) return;
     if (InputField* other = focused(); other && other != this) other->endEditing(true);
     state_->focused = true;
+    state_->caretSince = Time::unscaledTime();
     focusedField() = Ref<InputField>(this);
+    refreshFocusMarks();
+}
+
+bool InputField::caretVisible() const {
+    if (!state_->focused) return false;
+    if (caretBlinkRate <= 0) return true;
+    const double phase = (Time::unscaledTime() - state_->caretSince) * caretBlinkRate;
+    return phase - std::floor(phase) < 0.5;
+}
+
+// The caret on the text component, and the focus tint over the state the base chose.
+void InputField::refreshFocusMarks() {
+    if (Text* t = textComponent.get()) t->caretShown = caretVisible();
+    Graphic* g = targetGraphic.get();
+    if (state_->focused && g && transition == Transition::ColorTint && isInteractable() && !isPressed())
+        g->setTint(focusedColor);
 }
 
 void InputField::deactivateInputField() { endEditing(true); }
@@ -78,6 +100,8 @@ void InputField::endEditing(bool notify) {
     if (!state_->focused) return;
     state_->focused = false;
     if (focusedField().get() == this) focusedField().reset();
+    if (Text* t = textComponent.get()) t->caretShown = false;
+    refreshTint();
     if (!notify) return;
     onEndEdit.raise();
     endEdit(text);
@@ -96,6 +120,7 @@ void InputField::update() {
     for (int i = Input::keyPressCount("Backspace"); i > 0 && !next.empty(); --i) utf8::popBack(next);
     if (next != text) {
         text = std::move(next);
+        state_->caretSince = Time::unscaledTime();  // typing keeps the caret on
         refreshShown();
         valueChanged(text);
     }
@@ -106,6 +131,7 @@ void InputField::update() {
 void InputField::lateUpdate() {
     Selectable::lateUpdate();
     refreshShown();
+    refreshFocusMarks();
 }
 
 void InputField::onDisable() {

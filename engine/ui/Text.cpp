@@ -51,11 +51,16 @@ Vec2 Text::preferredSize(float canvasScale) const {
 }
 
 void Text::populate(DrawList& list, const UiDrawState& state) {
+    caretRect_.reset();
     TextRasterizer* rasterizer = TextRasterizer::current();
     const auto rect = localRect();
-    if (!rasterizer || !rect || text.empty() || state.canvasScale <= 0) return;
+    if (!rasterizer || !rect || state.canvasScale <= 0) return;
     const TextRequest r = request(state.canvasScale);
     if (r.pixelSize <= 0) return;
+    if (text.empty()) {
+        if (caretShown) addCaret(list, state, *rect, std::nullopt, r.pixelSize);
+        return;
+    }
 
     const CacheKey key{r.text, r.pixelSize, r.bold, r.wrapWidth, r.align, TextRasterizer::generation()};
     if (!(key == cachedKey_)) {
@@ -79,6 +84,29 @@ void Text::populate(DrawList& list, const UiDrawState& state) {
     const Vec2 local[4] = {pointIn(quad, {0, 0}), pointIn(quad, {0, 1}), pointIn(quad, {1, 1}), pointIn(quad, {1, 0})};
     const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     addFan(list, cached_, m, local, uvs, drawColor(state), state.clip);
+    if (caretShown) addCaret(list, state, *rect, quad, r.pixelSize);
+}
+
+// A bar one line high just right of the text's last character; text of several lines puts it
+// after the picture's right edge on the last line.
+void Text::addCaret(DrawList& list, const UiDrawState& state, const Rect& rect, const std::optional<Rect>& textQuad,
+                    int pixelSize) {
+    const float line = static_cast<float>(pixelSize) * 1.2f / state.canvasScale;
+    const float width = std::max(2.0f, static_cast<float>(pixelSize) * 0.08f) / state.canvasScale;
+    const float gap = width;
+    Rect caret{0, 0, width, line};
+    if (textQuad) {
+        caret.x = textQuad->x + textQuad->width + gap;
+        caret.y = textQuad->y + (std::min(textQuad->height, line) - line) * 0.5f;  // centred on the last line
+    } else {
+        const float fx = horizontalFraction(alignment), fy = 1 - verticalFractionFromTop(alignment);
+        caret.x = rect.x + (rect.width - width) * fx;
+        caret.y = rect.y + (rect.height - line) * fy;
+    }
+    caretRect_ = caret;
+    const Vec2 local[4] = {pointIn(caret, {0, 0}), pointIn(caret, {0, 1}), pointIn(caret, {1, 1}), pointIn(caret, {1, 0})};
+    const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    addFan(list, nullptr, object().localToWorld(), local, uvs, drawColor(state), state.clip);
 }
 
 } // namespace engine

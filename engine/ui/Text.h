@@ -4,6 +4,7 @@
 // alignment and tinted by the colour. With no rasterizer set nothing is drawn.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/media/Texture.h"
@@ -20,6 +21,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
     bool wrap = true;  // break lines at the rectangle's width
+    // Run-time, set by an input field: a text caret drawn after the end of the text (or where an
+    // empty text would start), in the text's colour.
+    bool caretShown = false;
 
     void setText(const std::string& value) { text = value; }
     // The size the text would take, in canvas units (zero without a rasterizer).
@@ -29,6 +33,8 @@ public:
 
     // The picture last drawn (for tests and the driver); nullptr if none.
     const std::shared_ptr<Texture>& renderedTexture() const { return cached_; }
+    // Where the caret was last drawn, in the object's own space (empty if it was not).
+    const std::optional<Rect>& caretRect() const { return caretRect_; }
 
 private:
     TextRequest request(float canvasScale) const;
@@ -44,6 +50,10 @@ private:
     };
     CacheKey cachedKey_;
     std::shared_ptr<Texture> cached_;
+    std::optional<Rect> caretRect_;
+
+    void addCaret(DrawList& list, const UiDrawState& state, const Rect& rect, const std::optional<Rect>& textQuad,
+                  int pixelSize);
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 // pressed the way a pupil presses them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "engine/core/World.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RawImage.h"
 #include "gallery/Galeria.h"
 #include "gallery/ImagemClique.h"
+#include "gallery/OrdemGaleria.h"
 #include "navigation/menuPrincipal.h"
 #include "shell/Configuracoes.h"
 #include "tests/support/ShippedScenes.h"
@@ -50,13 +52,18 @@ struct GalleryPanel : testsupport::ShippedScenes {
         return *o;
     }
 
-    // Pictures named foto1.png … fotoN.png, each of its own width so a thumbnail tells which it shows.
+    // Pictures named foto1.png … fotoN.png, each of its own width so a thumbnail tells which it
+    // shows, saved in that order: foto1 is the oldest.
     void fotos(int n) {
         for (int i = 1; i <= n; ++i) foto("foto" + std::to_string(i) + ".png", 10 + i, 8);
     }
+    // Each picture a minute after the one before (file times of quick writes may be equal).
     void foto(const std::string& nome, int w, int h) {
         ASSERT_TRUE(engine::Png::writeFile(engine::Image(w, h, {30, 120, 200, 255}), fresh.folder() / nome));
+        std::filesystem::last_write_time(fresh.folder() / nome, salvas_ + std::chrono::minutes(++gravadas_));
     }
+    std::filesystem::file_time_type salvas_ = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    int gravadas_ = 0;
     void abre() {
         menu().clickGaleriaSelfie(1);
         frames(2);
@@ -108,8 +115,9 @@ TEST_F(GalleryPanel, SevenPicturesMakeTwoPagesOfSixAndOne) {
     ASSERT_EQ(page0.size(), 6u);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(em(page0[i]), lugar(i % 3, i / 3)) << "thumbnail " << i;
+        // Newest first.
         EXPECT_EQ(page0[i]->getComponent<meadow::ImagemClique>()->url,
-                  fresh.folder().string() + "/foto" + std::to_string(i + 1) + ".png");
+                  fresh.folder().string() + "/foto" + std::to_string(7 - i) + ".png");
         EXPECT_EQ(page0[i]->localScale(), engine::Vec3(1));
     }
     EXPECT_EQ(marcas(), "xo");
@@ -120,7 +128,7 @@ TEST_F(GalleryPanel, SevenPicturesMakeTwoPagesOfSixAndOne) {
     auto page1 = miniaturas();
     ASSERT_EQ(page1.size(), 1u);
     EXPECT_EQ(em(page1[0]), lugar(0, 0));
-    EXPECT_EQ(largura(page1[0]), 17);
+    EXPECT_EQ(largura(page1[0]), 11);
     EXPECT_EQ(marcas(), "ox");
     EXPECT_FALSE(vai());
     EXPECT_TRUE(volta());
@@ -159,13 +167,14 @@ TEST_F(GalleryPanel, FourPlacesARowStillHoldSixAPage) {
 TEST_F(GalleryPanel, AFileThatIsNoPictureLosesItsSlotAndOnlyPngFilesAreListed) {
     fotos(3);
     std::ofstream(fresh.folder() / "foto2.png", std::ios::binary) << "not a picture at all";
+    std::filesystem::last_write_time(fresh.folder() / "foto2.png", salvas_ + std::chrono::minutes(2));
     std::ofstream(fresh.folder() / "notas.txt") << "hello";
     abre();
-    EXPECT_EQ(galeria().arquivos(), (std::vector<std::string>{"foto1.png", "foto2.png", "foto3.png"}));
+    EXPECT_EQ(galeria().arquivos(), (std::vector<std::string>{"foto3.png", "foto2.png", "foto1.png"}));
     auto shown = miniaturas();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(largura(shown[0]), 11);
-    EXPECT_EQ(largura(shown[1]), 13);
+    EXPECT_EQ(largura(shown[0]), 13);
+    EXPECT_EQ(largura(shown[1]), 11);
     EXPECT_EQ(em(shown[1]), lugar(1, 0));  // the next file took the broken one's slot
     EXPECT_TRUE(engine::Log::contains("foto2.png\" não é uma imagem PNG válida"));
     EXPECT_EQ(marcas(), "x");
@@ -175,13 +184,15 @@ TEST_F(GalleryPanel, ATappedThumbnailIsEnlargedAndSharedAndClosedByTheMenu) {
     fotos(2);
     abre();
     SceneObject& grande = objeto("ImagemGrande");
-    toca(miniaturas()[1]);
+    toca(miniaturas()[0]);
     ASSERT_TRUE(grande.activeSelf());
     EXPECT_EQ(grande.siblingIndex(), static_cast<int>(grande.parent()->childCount()) - 1);
     auto* imagem = grande.findChild("ImagemGrandeColocado")->getComponent<engine::RawImage>();
     EXPECT_EQ(imagem->texture->width(), 12);
     EXPECT_EQ(imagem->object().rect()->sizeDelta(), engine::Vec2(12, 8));
-    EXPECT_EQ(imagem->object().localScale(), engine::Vec3(0.4f));
+    // It fills the picture area, keeping its aspect: here the area's height.
+    EXPECT_EQ(imagem->object().localScale(), engine::Vec3(Galeria::LimiteImagemGrande.y / 8));
+    EXPECT_LE(12 * imagem->object().localScale().x, Galeria::LimiteImagemGrande.x);
     const std::string caminho = fresh.folder().string() + "/foto2.png";
     EXPECT_EQ(fresh.store().getString("NomeImg"), caminho);
 
@@ -216,12 +227,12 @@ TEST_F(GalleryPanel, DeletingTheOnlyPictureOfPageTwoGoesBackToPageOne) {
     objeto("ImagemGrande/Pergunta/CaixaPergunta/BtnNaoApagar").getComponent<engine::Button>()->press();
     EXPECT_FALSE(objeto("ImagemGrande/Pergunta").activeSelf());
     EXPECT_TRUE(objeto("ImagemGrande").activeSelf());
-    EXPECT_TRUE(std::filesystem::exists(fresh.folder() / "foto7.png"));
+    EXPECT_TRUE(std::filesystem::exists(fresh.folder() / "foto1.png"));
 
     objeto("ImagemGrande/BtnApagar").getComponent<engine::Button>()->press();
     objeto("ImagemGrande/Pergunta/CaixaPergunta/BtnSimApagar").getComponent<engine::Button>()->press();
     frames(2);
-    EXPECT_FALSE(std::filesystem::exists(fresh.folder() / "foto7.png"));
+    EXPECT_FALSE(std::filesystem::exists(fresh.folder() / "foto1.png"));
     EXPECT_FALSE(objeto("ImagemGrande").activeSelf());
     EXPECT_FALSE(objeto("ImagemGrande/Pergunta").activeSelf());
     EXPECT_EQ(miniaturas().size(), 6u);
@@ -235,7 +246,7 @@ TEST_F(GalleryPanel, DeletingAPictureAlreadyGoneStillRefreshesAndCloses) {
     fotos(2);
     abre();
     toca(miniaturas().at(0));
-    std::filesystem::remove(fresh.folder() / "foto1.png");
+    std::filesystem::remove(fresh.folder() / "foto2.png");
     galeria().ClicouDelResp(true);
     frames(2);
     EXPECT_FALSE(objeto("ImagemGrande").activeSelf());
@@ -281,4 +292,28 @@ TEST_F(GalleryPanel, APictureSavedWhileThePanelIsHiddenIsListedWhenItShowsAgain)
     EXPECT_EQ(galeria().arquivos().size(), 7u);
     EXPECT_EQ(marcas(), "xo");
     EXPECT_TRUE(vai());
+}
+
+// Listed by name, day first without padding, a new picture could land mid-list.
+TEST_F(GalleryPanel, TheNewestPictureComesFirstByTheDayInItsNameThenByItsFileTime) {
+    foto("Selfie_10-3-2020-93015.png", 21, 8);
+    foto("Pintura_9-3-2020-2359.png", 22, 8);
+    foto("Pintura_2-11-2019-1200.png", 23, 8);  // saved later, but of an earlier day
+    foto("Selfie_10-3-2020-8.png", 24, 8);      // the same day as the first, saved later
+    foto("Selfie_10-3-2020-8-2.png", 25, 8);
+    foto("desenho.png", 26, 8);                 // no date in the name: its file time, today
+    abre();
+    EXPECT_EQ(galeria().arquivos(),
+              (std::vector<std::string>{"desenho.png", "Selfie_10-3-2020-8-2.png", "Selfie_10-3-2020-8.png",
+                                        "Selfie_10-3-2020-93015.png", "Pintura_9-3-2020-2359.png",
+                                        "Pintura_2-11-2019-1200.png"}));
+}
+
+TEST(DiaNoNome, ReadsTheDayOfASavedPictureOnly) {
+    EXPECT_EQ(meadow::diaNoNome("Pintura_5-3-2025-973.png"), 20250305);
+    EXPECT_EQ(meadow::diaNoNome("Selfie_31-12-2024-235959.png"), 20241231);
+    EXPECT_EQ(meadow::diaNoNome("Selfie_1-1-2026-0-3.png"), 20260101);
+    for (const char* nome : {"foto1.png", "Pintura_0-3-2025-1.png", "Pintura_5-13-2025-1.png", "Pintura_5-3-25-1.png",
+                             "Selfie_5-3-2025.png", "Outra_5-3-2025-1.png", "Pintura_5-3-2025-1.png.txt"})
+        EXPECT_EQ(meadow::diaNoNome(nome), std::nullopt) << nome;
 }

@@ -4,6 +4,7 @@
 
 
 #include "activities/host/LoadingDidatico.h"
+#include "activities/host/UteisDidaticos.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -12,6 +13,9 @@
 #include "navigation/menuPrincipal.h"
 #include "navigation/voltarMenu.h"
 #include "shell/Aluno.h"
+#include "shell/Mensagem.h"
+#include "shell/Msg.h"
+#include "engine/platform/AppControl.h"
 #include "shell/controleGeral.h"
 #include "tests/support/ShippedScenes.h"
 
@@ -41,6 +45,12 @@ struct MainMenu : testsupport::ShippedScenes {
     engine::AudioSource& fonte() { return *menu().object().getComponent<engine::AudioSource>(); }
     void pressMain(std::size_t i) { menu().BotoesMenu.at(i)->getComponent<engine::Button>()->press(); }
     int musica() { return fresh.store().getInt("ligaDesligaMusicaana"); }
+    // Presses "Sim" or "Não" in the question box on screen.
+    void responde(bool sim) {
+        SceneObject* botao = world.find(sim ? "BtnSim" : "BtnNao");
+        ASSERT_NE(botao, nullptr);
+        botao->getComponent<engine::Button>()->press();
+    }
 };
 
 } // namespace
@@ -73,6 +83,29 @@ TEST_F(MainMenu, ScorePanelShowsTheMarksOfBothRecordsAndClosesWithoutLoading) {
     seconds(3);
     EXPECT_EQ(world.activeSceneName(), "menuPrincipal");
     EXPECT_NE(world.find("Menu"), nullptr);
+}
+
+// A mark hid only on an "N": a short, missing or damaged record showed stars never earned.
+TEST_F(MainMenu, OnlyAnSEntryEarnsAMark) {
+    const struct {
+        const char* didaticos;
+        const char* ra;
+        const char* marcas;  // '1' shown
+    } casos[] = {
+        {"S|S|N", "", "1100000000"},
+        {"", "", "0000000000"},
+        {"N|x|S|s|N|N|N|N|N|N", "N|N|N|N|N|N|N|N|N|S", "0010000001"},
+        {"S|S|S|S|S|S|S|S|S|S", "N|N|N|N|N|N|N|N|N|N", "1111111111"},
+        {"S|S|S|S|S|S|S|S|S|S", "", "1111111111"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.didaticos) + " / " + c.ra);
+        fresh.store().setString("atvCompletasana", c.didaticos);
+        fresh.store().setString("atvCompletasRAana", c.ra);
+        menu().AtualizaScore();
+        for (std::size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(menu().checkScore[i]->activeSelf(), c.marcas[i] == '1') << "mark " << i;
+    }
 }
 
 TEST_F(MainMenu, MusicToggleStoresTheSettingAndStopsOrStartsTheMusic) {
@@ -172,23 +205,74 @@ TEST_F(MainMenu, ManualAndCreditsOpenAndClose) {
 TEST_F(MainMenu, LogoutShowsTheLoginPanelAndKeepsTheProgress) {
     menu().clickBtLogOut();
     frames(2);
+    ASSERT_EQ(fresh.store().getString("usuario"), "ana") << "logging out asks first";
+    responde(true);
+    frames(2);
     EXPECT_EQ(fresh.store().getString("usuario"), "");
     EXPECT_NE(world.find("PainelLogin"), nullptr);
     EXPECT_EQ(world.find("Menu"), nullptr);
     EXPECT_EQ(fresh.store().getString("atvCompletasana"), "S|N|N|N|N|N|N|N|N|N");
 }
 
-TEST_F(MainMenu, ScenesNotReadyYetReturnToTheMenu) {
-    for (const char* cena : {"Pintar", "Game2_RA", "Game6_RA", "Game10_RA"}) {
-        ASSERT_TRUE(world.openSceneNow(cena)) << cena;
+// A logged-out child needs the password to get back, and quitting ends the app: both ask first.
+TEST_F(MainMenu, LogoutAndQuitAskFirstAndNoChangesNothing) {
+    menu().clickBtLogOut();
+    frames(1);
+    auto* caixa = world.find("CaixaMsg(Clone)");
+    ASSERT_NE(caixa, nullptr);
+    EXPECT_EQ(caixa->getComponent<meadow::Msg>()->Texto->text, meadow::Mensagem::PERGUNTA_SAIR_CONTA);
+    EXPECT_EQ(world.find("BtnOK"), nullptr) << "a question has no OK";
+    responde(false);
+    frames(2);
+    EXPECT_EQ(world.find("CaixaMsg(Clone)"), nullptr);
+    EXPECT_EQ(fresh.store().getString("usuario"), "ana");
+    EXPECT_NE(world.find("Menu"), nullptr);
+
+    engine::AppControl::reset();
+    menu().SairProjeto();
+    frames(1);
+    responde(false);
+    frames(2);
+    EXPECT_FALSE(engine::AppControl::quitRequested());
+    menu().SairProjeto();
+    frames(1);
+    EXPECT_EQ(world.find("CaixaMsg(Clone)")->getComponent<meadow::Msg>()->Texto->text, meadow::Mensagem::PERGUNTA_FECHAR);
+    responde(true);
+    EXPECT_TRUE(engine::AppControl::quitRequested());
+    engine::AppControl::reset();
+}
+
+TEST_F(MainMenu, ThePaintingSceneNotReadyYetReturnsToTheMenu) {
+    ASSERT_TRUE(world.openSceneNow("Pintar"));
+    frames(1);
+    auto voltas = world.findObjectsOfType<meadow::voltarMenu>();
+    ASSERT_EQ(voltas.size(), 1u);
+    voltas.front()->object().getComponent<engine::Button>()->press();
+    EXPECT_NE(world.find("SliderLogin"), nullptr);
+    seconds(0.9);
+    EXPECT_EQ(world.activeSceneName(), "Pintar");
+    seconds(0.5);
+    EXPECT_EQ(world.activeSceneName(), "menuPrincipal");
+}
+
+// The camera activities come back to their lesson, not to the main menu.
+TEST_F(MainMenu, TheArScenesNotReadyYetReturnToTheirActivity) {
+    const struct {
+        const char* cena;
+        int atividade;
+    } casos[] = {{"Game2_RA", 1}, {"Game6_RA", 5}, {"Game10_RA", 9}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cena);
+        meadow::UteisDidaticos::NumJogoMenu = c.atividade;
+        ASSERT_TRUE(world.openSceneNow(c.cena));
         frames(1);
-        auto voltas = world.findObjectsOfType<meadow::voltarMenu>();
-        ASSERT_EQ(voltas.size(), 1u) << cena;
-        voltas.front()->object().getComponent<engine::Button>()->press();
-        EXPECT_NE(world.find("SliderLogin"), nullptr) << cena;
-        seconds(0.9);
-        EXPECT_EQ(world.activeSceneName(), cena);
-        seconds(0.5);
-        EXPECT_EQ(world.activeSceneName(), "menuPrincipal") << cena;
+        EXPECT_TRUE(world.findObjectsOfType<meadow::voltarMenu>().empty());
+        world.find("BtnVoltar")->getComponent<engine::Button>()->press();
+        frames(1);
+        EXPECT_NE(world.find("SliderLogin"), nullptr);
+        seconds(3);
+        ASSERT_EQ(world.activeSceneName(), "Didaticos");
+        seconds(1);
+        EXPECT_EQ(meadow::UteisDidaticos::GuardaNumJogoAtual, c.atividade);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -52,10 +53,12 @@ struct PixelGame : testsupport::ShippedScenes {
         const std::size_t entradaRA[] = {1, 5, 9};
         return *jogo().BtsEscolhaJogoRA.at(entradaRA[k - 10]).get();
     }
+    // A locked picture is darkened under a lock; its button still answers a tap.
     bool trancado(int k) {
         const auto cor = escolha(k).child(0)->getComponent<engine::UiImage>()->color;
         const bool escuro = cor == engine::Color(0, 0, 0, 0.9f);
-        EXPECT_EQ(escuro, !escolha(k).getComponent<engine::Button>()->enabled()) << "picture " << k;
+        EXPECT_EQ(escuro, escolha(k).findChild("Cadeado")->activeSelf()) << "picture " << k;
+        EXPECT_TRUE(escolha(k).getComponent<engine::Button>()->enabled()) << "picture " << k;
         return escuro;
     }
     bool entradaLigada() { return jogo().EvntSystem->activeSelf(); }
@@ -130,6 +133,45 @@ TEST_F(PixelGame, ChoiceButtonsFollowTheLessonsTheirPicturesAndTheArActivities) 
     EXPECT_TRUE(trancado(12));
     for (int k = 10; k < 13; ++k) EXPECT_FALSE(escolha(k).child(2)->activeSelf());
     EXPECT_TRUE(jogo().object().getComponent<engine::AudioSource>()->enabled());
+}
+
+// A locked picture used to be a black silhouette that did nothing when tapped.
+TEST_F(PixelGame, ATappedLockedPictureSaysWhatUnlocksItAndOpensNothing) {
+    Registros r;
+    r.didaticos = "S|N|N|N|N|N|N|N|N|N";
+    abre(r);
+    auto* aviso = jogo().TxtTrancado.get();
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_FALSE(aviso->object().activeSelf());
+    toca(escolha(3));
+    frames(1);
+    EXPECT_EQ(jogo().numJogo(), -1);
+    EXPECT_TRUE(jogo().BoxEscolheJogo->activeSelf());
+    EXPECT_TRUE(aviso->object().activeSelf());
+    EXPECT_EQ(aviso->text, "Termine a lição 4 para pintar este desenho!");
+    EXPECT_TRUE(engine::Log::contains("Pixel: desenho trancado."));
+    seconds(2);
+    toca(escolha(11));  // the camera picture of lesson 6; a second hint restarts the time
+    EXPECT_EQ(aviso->text, "Termine a atividade com a câmera da lição 6 para pintar este desenho!");
+    seconds(2);
+    EXPECT_TRUE(aviso->object().activeSelf());
+    seconds(1.1);
+    EXPECT_FALSE(aviso->object().activeSelf());
+    toca(escolha(0));  // an open picture still opens
+    seconds(1.2);
+    EXPECT_EQ(jogo().numJogo(), 0);
+}
+
+// A child's finger needs 96 px: the cells of the grid at the 2208 × 1242 reference screen.
+TEST_F(PixelGame, GridCellsAreLargeEnoughForAFinger) {
+    Registros r;
+    r.didaticos = "S|N|N|N|N|N|N|N|N|N";
+    abre(r);
+    escolhe(0);
+    const engine::Rect celula = obj("Bt0_0").rect()->worldRect();
+    const float escala = obj("Canvas").getComponent<engine::Canvas>()->scaleFactor();
+    EXPECT_GE(celula.width / escala, 96);
+    EXPECT_GE(celula.height / escala, 96);
 }
 
 TEST_F(PixelGame, EmptyRecordsLockNothingAndMusicOffSilencesTheGame) {

@@ -284,6 +284,29 @@ TEST_F(LoginPanel, NoServerAnUntrustedCertificateOrNoAnswerIsAConnectionError) {
     nadaGuardado();
 }
 
+// The shipped settings name placeholder hosts: the pupil's message stays, the log tells why.
+TEST_F(LoginPanel, NoSchoolConfiguredIsLoggedPlainlyAndNothingIsSent) {
+    for (const char* host : {"portal.brelo.example", "", "escola.invalid"}) {
+        SCOPED_TRACE(host);
+        engine::Settings::set(meadow::Configuracoes::Brelo ? "schoolHost.Brelo" : "schoolHost.Quor", host);
+        engine::Log::clear();
+        entra("ana", "maçã123");
+        EXPECT_EQ(engine::WebClient::current().runningCount(), 0u) << "no request to a placeholder";
+        aguarda();
+        EXPECT_EQ(mensagens().back(), "Não foi possível conectar ao servidor, por favor verifique sua internet.");
+        EXPECT_TRUE(engine::Log::contains("Login: nenhuma escola configurada"));
+        EXPECT_TRUE(engine::Log::contains(meadow::Configuracoes::Brelo ? "MEADOW_SCHOOLHOST_BRELO" : "MEADOW_SCHOOLHOST_QUOR"));
+        EXPECT_FALSE(login().Esconde->activeSelf());
+    }
+    nadaGuardado();
+    apontaPara(servico.port());
+    engine::Log::clear();
+    entra("ana", "maçã123");
+    aguarda();
+    EXPECT_FALSE(engine::Log::contains("nenhuma escola configurada"));
+    EXPECT_TRUE(menuAberto());
+}
+
 TEST_F(LoginPanel, CloseButtonQuitsTheApp) {
     login().clickFecha();
     EXPECT_TRUE(engine::AppControl::quitRequested());

@@ -4,8 +4,10 @@ pictures of six pieces, the sun, the rain and a snowman).
 Each puzzle is a small scene drawn by code (sky, ground, a Noto Color Emoji in the middle) cut
 into square cells. Lesson 8's pieces carry a white rim so they read as loose tiles; its board shows
 the whole picture faded, with the cells outlined, so the pupil sees where each piece goes. Lesson
-9's pieces are the bare cells (they tile back into the picture in their slots); its menu shows each
-picture in colour with a star once done, and greyed before.
+9's pieces are the bare cells (they tile back into the picture in their slots), each with a small
+thing of its own in the corner cells so no two look alike; its frame's slots are white, so the
+faded piece an empty slot shows guides the pupil; its menu shows each picture in colour with a
+star once done, and greyed before.
 
 Speech is espeak-ng en-us slowed down, as in make_speech.sh; the fitting sound is a short wooden
 snap made with sox. Every tool runs with an argument vector (no shell) and repeatable options, so a
@@ -16,7 +18,7 @@ from pathlib import Path
 
 from PIL import Image, ImageEnhance
 
-from content_kit import (GREEN, GREEN_DARK, GREY, IMAGES, INK, RESOURCES, SKY, SKY_DARK, SUN, WHITE,
+from content_kit import (GREEN, GREEN_DARK, IMAGES, INK, RESOURCES, SKY, SKY_DARK, SUN, WHITE,
                          Supersampled, emoji, lighter, save_png, speak_english, vertical_gradient)
 
 AUDIOS = RESOURCES / "Audios"
@@ -28,6 +30,13 @@ WEATHER = {
     "sun": ("☀️", (120, 190, 245), (200, 232, 250), GREEN),
     "rain": ("🌧️", (140, 150, 168), (196, 204, 214), GREEN_DARK),
     "snowman": ("⛄", (176, 204, 230), (226, 238, 248), (246, 250, 255)),
+}
+# One small thing in each outer cell (0 and 2 in the sky, 3 and 5 on the ground), so no two pieces
+# look alike: the corners of a plain sky would otherwise be the same picture.
+WEATHER_DETAILS = {
+    "sun": ("🐦", "🦋", "🌻", "🌳"),
+    "rain": ("💧", "☂️", "🐸", "🍄"),
+    "snowman": ("❄️", "🎈", "🐧", "🌲"),
 }
 WEATHER_GRID = (3, 2, 210)  # columns, rows, cell size
 MENU_FACE = (400, 280)
@@ -56,6 +65,18 @@ def scene(char, size, sky_top, sky_bottom, ground, road=False):
     picture = c.result()
     art = emoji(char, int(min(w * 0.8, h * 0.86)))
     picture.alpha_composite(art, ((w - art.width) // 2, int(h * 0.86) - art.height if road else (h - art.height) // 2))
+    return picture
+
+
+def details(picture, chars, cols, rows, cell):
+    """Puts one emoji in the outer half of each corner cell, clear of the picture's middle."""
+    size = int(cell * 0.42)
+    corners = [(0, 0), (cols - 1, 0), (0, rows - 1), (cols - 1, rows - 1)]
+    for char, (k, r) in zip(chars, corners):
+        art = emoji(char, size)
+        x = k * cell + (cell * 0.08 if k == 0 else cell * 0.92 - art.width)
+        y = r * cell + (cell * 0.12 if r == 0 else cell * 0.86 - art.height)
+        picture.alpha_composite(art, (int(x), int(y)))
     return picture
 
 
@@ -117,7 +138,8 @@ def frame(cols, rows, cell, margin=22):
     for r in range(rows):
         for k in range(cols):
             x, y = margin + k * cell, margin - 4 + r * cell
-            c.rounded(x + 6, y + 6, x + cell - 6, y + cell - 6, 20, lighter(GREY, 0.5) + (255,), INK + (70,), 3)
+            # White, so the faded piece the empty slot shows reads as a guide, as on lesson 8's board.
+            c.rounded(x + 6, y + 6, x + cell - 6, y + cell - 6, 20, WHITE + (255,), INK + (70,), 3)
     return c.result()
 
 
@@ -182,6 +204,7 @@ def main():
     save_png(menu_panel(), "Jogos/Game9/menu_panel")
     for name, (char, top, bottom, ground) in WEATHER.items():
         picture = scene(char, (cols * cell, rows * cell), top, bottom, ground)
+        details(picture, WEATHER_DETAILS[name], cols, rows, cell)
         save_png(picture, f"Jogos/Game9/{name}", palette=False)
         for i, piece in cells(picture, cols, rows, cell):
             save_png(tile(piece, 0, 14), f"Jogos/Game9/{name}_{i}", palette=False)

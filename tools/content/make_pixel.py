@@ -6,14 +6,15 @@ shows on its button after this script runs again. The game tints several of thes
 code, so they are drawn white with grey shading: a cell (white when empty, painted by tinting),
 the palette button (tinted with its colour, a white disc behind the number is its own picture),
 the ring that marks the chosen colour. Also the four frames of the loading overlay (paint drops
-that grow in turn), the round zoom buttons and the card behind each choice.
+that grow in turn), the round zoom buttons, the card behind each choice and the lock shown on a
+picture not unlocked yet (a padlock emoji on a white disc).
 
 The sounds are the app's usual ones (Audios/SomFinal, Audios/SomErro) and the music is the
 painting theme (Audios/Tema), so nothing else is made here."""
 import re
 
 from content_kit import (CORAL, CREAM, GREY, GREY_DARK, INK, LAVENDER, MINT, ROOT, SKY, SKY_DARK, SUN, WHITE,
-                         Supersampled, darker, save_png)
+                         Supersampled, darker, emoji, save_png)
 from make_ui_pictures import round_button
 
 SOURCE = ROOT / "painting" / "FigurasPixel.cpp"
@@ -24,6 +25,7 @@ COLOUR_BUTTON = 160      # palette button
 RING = 208               # marker around the chosen colour
 LOAD = 360               # loading frame
 CARD = (300, 340)        # choice card
+LOCK = 150               # padlock over a locked choice
 
 
 def read_table():
@@ -119,6 +121,17 @@ def card():
     return c.result()
 
 
+def lock():
+    c = Supersampled(LOCK, LOCK)
+    m = LOCK / 2
+    c.circle(m, m + 4, m - 4, (0, 0, 0, 60))
+    c.circle(m, m, m - 6, WHITE + (250,), INK + (200,), 5)
+    picture = c.result()
+    art = emoji("🔒", int(LOCK * 0.56))
+    picture.alpha_composite(art, ((LOCK - art.width) // 2, (LOCK - art.height) // 2))
+    return picture
+
+
 def zoom_icon(sign):
     def draw(c, cx, cy, r):
         lens = r * 0.42
@@ -143,6 +156,7 @@ def main():
     for step in range(4):
         save_png(load_frame(step), f"{OUT}/Load{step}")
     save_png(card(), f"{OUT}/Cartao")
+    save_png(lock(), f"{OUT}/Cadeado", palette=False)
     save_png(round_button(SKY, zoom_icon("+")), f"{OUT}/BtnZoomMais")
     save_png(round_button(SKY, zoom_icon("-")), f"{OUT}/BtnZoomMenos")
 

@@ -135,6 +135,13 @@ TEST_F(Game2Scene, EightRightDropsEndTheActivityWrongOnesNever) {
         SceneObject& home = casa(kAnimais[k].casa);
         solta(home, f);
         EXPECT_EQ(f.parent(), &home);
+        // Inside its home, not frozen where it was dropped; the two of a home side by side.
+        const engine::Rect dentro = f.rect()->worldRect(), fora = home.rect()->worldRect();
+        EXPECT_TRUE(fora.contains(dentro.min()) && fora.contains(dentro.max())) << nomeDaFigura(k);
+        for (const auto& vizinho : home.children())
+            if (vizinho.get() != &f) {
+                EXPECT_FALSE(vizinho->rect()->worldRect().overlaps(dentro)) << nomeDaFigura(k);
+            }
         EXPECT_FALSE(f.getComponent<ArrastarSoltar>()->enabled());
         EXPECT_EQ(f.getComponent<engine::Rigidbody2D>()->constraints, engine::RigidbodyConstraints2D::FreezeAll);
         const float y = f.position().y;

@@ -5,6 +5,8 @@
 
 #include "activities/games/Game8.h"
 #include "activities/games/Game9.h"
+#include "engine/media/Png.h"
+#include "engine/platform/Resources.h"
 #include "engine/ui/RawImage.h"
 #include "tests/activities/games/ActivityHostScene.h"
 
@@ -53,7 +55,7 @@ TEST_F(Game89Templates, Lesson8IsPlayedByPuttingTogetherTheCarAndTheBus) {
             EXPECT_EQ(peca.position(), alvo.position()) << peca.name();
         }
         EXPECT_EQ(game->rodada(), p + 1);
-        seconds(1 + length(game->SomAcerto) + 0.6);
+        seconds(1 + length(game->SomAcerto) + length(game->Audios[static_cast<std::size_t>(p)]) + 0.6);
     }
     EXPECT_EQ(completed(7), "S");
 }
@@ -106,4 +108,33 @@ TEST_F(Game89Templates, Lesson9sMenuPicksAPictureByTapping) {
     host->MenuAtividade();
     tap(center(child("MenuQuebraCabeca/BtnFecharMenu")));
     EXPECT_FALSE(menu.activeSelf());
+}
+
+// Only the exact slot counts, so no two of the eighteen pieces may look alike, and no piece may
+// look like another picture's piece of the same place (lookalikes differed in 2–4 % of pixels).
+TEST(Game9Pecas, EveryPieceOfTheThreePicturesIsDistinct) {
+    std::vector<std::pair<std::string, engine::Image>> pecas;
+    for (const char* figura : {"sun", "rain", "snowman"})
+        for (int i = 0; i < 6; ++i) {
+            const std::string nome = std::string(figura) + "_" + std::to_string(i);
+            auto png = engine::Png::decodeFile(engine::Resources::contentFolder() / "Resources/Imagens/Jogos/Game9" /
+                                               (nome + ".png"));
+            ASSERT_TRUE(png) << nome << ": " << png.error;
+            pecas.emplace_back(nome, std::move(*png.image));
+        }
+    for (std::size_t a = 0; a < pecas.size(); ++a)
+        for (std::size_t b = a + 1; b < pecas.size(); ++b) {
+            const engine::Image& x = pecas[a].second;
+            const engine::Image& y = pecas[b].second;
+            ASSERT_EQ(x.width(), y.width());
+            ASSERT_EQ(x.height(), y.height());
+            int diferentes = 0;
+            for (int py = 0; py < x.height(); ++py)
+                for (int px = 0; px < x.width(); ++px) {
+                    const auto p = x.pixel(px, py), q = y.pixel(px, py);
+                    const int d = std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+                    diferentes += d > 60 ? 1 : 0;
+                }
+            EXPECT_GT(diferentes, x.width() * x.height() / 20) << pecas[a].first << " and " << pecas[b].first;
+        }
 }

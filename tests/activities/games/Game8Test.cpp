@@ -76,6 +76,9 @@ protected:
         frame();
     }
 
+    // The completion sound, then the word of puzzle p.
+    double fim(int p) const { return length(clip("Audios/SomAcerto")) + length(game->Audios[static_cast<std::size_t>(p)]); }
+
     Game8* game = nullptr;
 };
 
@@ -98,17 +101,20 @@ TEST_F(Game8Scene, TwoPuzzlesInARowThenTheLessonIsRecorded) {
     EXPECT_EQ(game->rodada(), 1);
     EXPECT_EQ(game->encaixadas(), 0);
 
-    // One second, then the completion sound with input off; then the first board goes.
+    // One second, then the completion sound and the picture's word with input off; then the
+    // first board goes.
     seconds(0.9);
     EXPECT_TRUE(inputOn());
     EXPECT_LT(untilInput(false), 0.11);
-    EXPECT_NEAR(untilInput(true), length(clip("Audios/SomAcerto")) + 0.5, 0.05);
+    EXPECT_NEAR(untilInput(true), fim(0) + 0.5, 0.05);
     EXPECT_FALSE(caixa(0).activeSelf());
     EXPECT_TRUE(caixa(1).activeSelf());
     EXPECT_EQ(completed(7), "N");
 
     for (int i = 0; i < kPecas[1]; ++i) encaixa(1, i, i);
-    seconds(1 + length(clip("Audios/SomAcerto")) + 0.1);
+    seconds(1 + fim(1) - 0.1);
+    EXPECT_EQ(completed(7), "N") << "the bus is said before the lesson ends";
+    seconds(0.2);
     EXPECT_EQ(completed(7), "S");
     EXPECT_EQ(completed(6), "N");
     EXPECT_TRUE(host->CanvasRecompensa->activeSelf());
@@ -124,7 +130,7 @@ TEST_F(Game8Scene, TheSecondBoardComesHalfASecondAfterTheFirstGoes) {
         frame();
         t += kFrame;
     }
-    EXPECT_NEAR(t, 1 + length(clip("Audios/SomAcerto")), 0.06);
+    EXPECT_NEAR(t, 1 + fim(0), 0.06);
     EXPECT_FALSE(caixa(1).activeSelf());
     // The second puzzle's pieces were shuffled at the moment the first board was hidden.
     std::set<float> lugares;
@@ -177,7 +183,7 @@ TEST_F(Game8Scene, FaultsInTheSceneDataAreLoggedAndChangeNothing) {
     // After both puzzles a report of a fitted piece finds no current puzzle.
     for (int p = 0; p < 2; ++p) {
         for (int i = 0; i < kPecas[p]; ++i) encaixa(p, i, i);
-        seconds(2 + length(clip("Audios/SomAcerto")));
+        seconds(2 + fim(p));
     }
     EXPECT_EQ(game->rodada(), 2);
     meadow::UteisDidaticos::Colidiu(&lugar(1, 0), &peca(1, 0));

@@ -91,3 +91,35 @@ TEST_F(Typing, TheLimitAndMalformedInputAreRespected) {
     field->setText("0123456789");
     EXPECT_EQ(field->text, "0123");
 }
+
+// A child must see where the typing goes: the focused field is tinted and a caret blinks after
+// the text; typing keeps it on; ending the edit takes both away.
+TEST_F(Typing, TheFocusedFieldIsMarkedAndItsCaretBlinks) {
+    auto* fundo = field->object().getComponent<engine::UiImage>();
+    field->targetGraphic = engine::Ref<engine::Graphic>(fundo);
+    frame();
+    EXPECT_EQ(fundo->tint(), field->colors.normalColor);
+    EXPECT_FALSE(shown->caretShown);
+
+    tap({150, 120});
+    frame();
+    EXPECT_EQ(fundo->tint(), field->focusedColor);
+    EXPECT_TRUE(shown->caretShown);
+    // 0.85 blinks a second: on for about 0.59 s, then off as long.
+    int ligado = 0, desligado = 0;
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        (shown->caretShown ? ligado : desligado)++;
+    }
+    EXPECT_NEAR(ligado, 35, 3);
+    EXPECT_NEAR(desligado, 25, 3);
+    while (shown->caretShown) frame();
+    type("a");
+    EXPECT_TRUE(shown->caretShown) << "a keystroke brings the caret back at once";
+    EXPECT_EQ(fundo->tint(), field->focusedColor);
+
+    key("Return");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(shown->caretShown);
+    EXPECT_EQ(fundo->tint(), field->colors.normalColor);
+}

@@ -98,3 +98,29 @@ TEST_F(Labels, TextIsRenderedAtTheCanvasScale) {
     EXPECT_EQ(v[0].position, Vec2(200, 360));
     EXPECT_EQ(v[2].position, Vec2(220, 400));
 }
+
+TEST_F(Labels, TheCaretIsABarOneLineHighAfterTheTextOrWhereEmptyTextStarts) {
+    engine::TextRasterizer::setCurrent(std::make_shared<FakeRasterizer>());
+    Text& t = label("abc");
+    t.alignment = engine::TextAnchor::MiddleLeft;
+    frames(1);
+    const std::size_t semCaret = draw().commands().size();
+    EXPECT_FALSE(t.caretRect());
+    t.caretShown = true;
+    const auto list = draw();
+    ASSERT_EQ(list.commands().size(), semCaret + 1);
+    EXPECT_EQ(list.commands().back().texture, nullptr) << "a plain bar";
+    ASSERT_TRUE(t.caretRect());
+    const engine::Rect c = *t.caretRect();
+    const engine::Rect texto = t.object().rect()->localRect();
+    EXPECT_NEAR(c.x, texto.x + 30 + 2, 0.01) << "just right of the three characters";
+    EXPECT_NEAR(c.height, 24, 0.01);
+    EXPECT_NEAR(c.y + c.height / 2, texto.y + texto.height / 2, 0.01);
+
+    t.text = "";
+    draw();
+    ASSERT_TRUE(t.caretRect());
+    EXPECT_NEAR(t.caretRect()->x, texto.x, 0.01);
+    t.caretShown = false;
+    EXPECT_TRUE(draw().commands().empty());
+}
