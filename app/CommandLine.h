@@ -1,7 +1,7 @@
 #pragma once
 // The program's options:
 //   meadow-steps [--headless] [--script FILE] [--data-dir DIR] [--start-scene NAME]
-//                [--seed N] [--size WxH] [--fps N] [--camera SOURCE]
+//                [--seed N] [--size WxH] [--fps N] [--camera SOURCE] [--frame-log FILE]
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@ struct Options {
     int height = 720;
     int fps = 60;
     std::string camera;  // empty: the "camera" setting
+    std::string frameLog;  // empty: none (FrameLog.h)
     bool help = false;
 };
 
