@@ -93,6 +93,8 @@ public:
     std::string activeSceneName() const { return activeScene_ ? activeScene_->name() : std::string(); }
     Scene* sceneByName(std::string_view name) const;
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    // Scenes closed so far (replaced or unloaded): what they held may be let go once it changes.
+    std::uint64_t scenesClosed() const { return scenesClosed_; }
     // Builds and opens a scene now (first scene at start-up; tests). False if it failed.
     bool openSceneNow(const std::string& name, LoadMode mode = LoadMode::Single);
 
@@ -175,6 +177,7 @@ private:
     std::deque<PendingLoad> loads_;
     std::vector<std::string> unloads_;
     double fixedAccumulator_ = 0;
+    std::uint64_t scenesClosed_ = 0;
     World* previous_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/AudioDevice.h"
+#include "engine/media/Texture.h"
 #include "engine/platform/AppControl.h"
 #include "engine/sdl/RenderSystem.h"
 #include "engine/sdl/SdlDisplay.h"
@@ -46,6 +47,9 @@ FrontEnd::FrontEnd(const FrontEndOptions& options, std::unique_ptr<SdlDisplay> d
     events_ = std::make_unique<SdlEventPump>([shown] { return ScreenSpace{shown->pixelSize(), shown->pointSize()}; });
     system_ = std::make_shared<RenderSystem>(*display_, *renderer_, capture_);
     InputFeed::setScreenSize(display_->pixelSize());
+    // Content pictures are decoded at the size this screen shows them at.
+    const Vec2 pixels = display_->pixelSize();
+    Texture::setShownScale(Texture::shownScaleFor(static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
     SDL_StartTextInput();
 
     text_ = TtfTextRasterizer::create(options.fonts);
@@ -65,6 +69,7 @@ FrontEnd::~FrontEnd() {
     if (text_ && TextRasterizer::current() == text_.get()) TextRasterizer::setCurrent(nullptr);
     if (audioOpened_) AudioDevice::shutdown();
     if (keepScreenOn_) SDL_EnableScreenSaver();
+    Texture::setShownScale(1);
     SDL_StopTextInput();
     renderer_->rendererClosing();
     renderer_.reset();
