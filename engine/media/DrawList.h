@@ -15,6 +15,8 @@ struct DrawVertex {
     Vec2 position;
     Color color{1, 1, 1, 1};
     Vec2 uv{0, 0};  // (0,0) is the top-left of the texture, as in the PNG
+
+    friend bool operator==(const DrawVertex&, const DrawVertex&) = default;
 };
 
 struct DrawCommand {
@@ -22,6 +24,9 @@ struct DrawCommand {
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;                // triangles
     std::optional<Rect> clip;                // scissor in screen pixels
+
+    // The same texture object (its pixels may still have changed: compare its version too).
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 class DrawList {

@@ -100,9 +100,11 @@ void FrontEnd::runFrame(World& world) {
     const double dt = pacer_.beginFrame();
     applyAppControl();
     events_->pump();
+    if (events_->takeExposed()) system_->redrawNextFrame();
     InputFeed::beginFrame();
     world.frame(dt);
-    pacer_.endFrame(display_->vsync() && display_->visible());
+    // A still frame is not presented, so it did not wait for the display: the pacer's floor applies.
+    pacer_.endFrame(display_->vsync() && display_->visible() && system_->presentedLastFrame());
 }
 
 std::uint64_t FrontEnd::run(World& world, std::uint64_t maxFrames) {
@@ -126,5 +128,6 @@ bool FrontEnd::offscreen() const { return display_->offscreen(); }
 Vec2 FrontEnd::screenSize() const { return display_->pixelSize(); }
 const std::string& FrontEnd::displayDescription() const { return display_->description(); }
 const DrawList& FrontEnd::lastDrawList() const { return system_->lastDrawList(); }
+std::uint64_t FrontEnd::framesPresented() const { return system_->presents(); }
 
 } // namespace engine
