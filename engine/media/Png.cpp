@@ -321,6 +321,25 @@ PngDecodeResult decodeFileSized(const std::filesystem::path& path, const Sizing&
 
 } // namespace
 
+PngDecodeResult Png::readFileHeader(const std::filesystem::path& path) {
+    const std::string source = path.string();
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return decodeFailure(source, ec.message());
+    if (size == 0) return decodeFailure(source, "no data");
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return decodeFailure(source, "cannot read the file");
+    Context ctx = decoder();
+    if (!ctx) return decodeFailure(source, "out of memory");
+    if (int err = spng_set_png_file(ctx.get(), file.get())) return decodeFailure(source, reason(err));
+    spng_ihdr ihdr{};
+    if (std::string refused = readHeader(ctx.get(), size, ihdr); !refused.empty()) return decodeFailure(source, refused);
+    PngDecodeResult result;
+    result.sourceWidth = static_cast<int>(ihdr.width);
+    result.sourceHeight = static_cast<int>(ihdr.height);
+    return result;
+}
+
 std::size_t PngDecoderMemory::inUse() { return bytesInUse.load(); }
 
 std::size_t PngDecoderMemory::peak() { return bytesPeak.load(); }

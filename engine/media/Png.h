@@ -64,6 +64,8 @@ public:
     // Decoded at `scale` (0, 1] of its sides (each at least one pixel), downsampled as its rows
     // are read; 1 decodes it whole.
     static PngDecodeResult decodeFileAtScale(const std::filesystem::path& path, double scale);
+    // Only the header: sourceWidth and sourceHeight, or the error (and a log line); no image.
+    static PngDecodeResult readFileHeader(const std::filesystem::path& path);
 
     static PngEncodeResult encode(const Image& image, PngCompression compression = PngCompression::Fast);
     // Encodes, then writes the file whole or not at all.

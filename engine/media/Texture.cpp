@@ -1,6 +1,10 @@
 #include "engine/media/Texture.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+#include "engine/core/BackgroundWork.h"
 
 #include "engine/core/Log.h"
 #include "engine/media/Png.h"
@@ -37,6 +41,37 @@ std::shared_ptr<Texture> Texture::fromPngFile(const std::filesystem::path& path,
     return texture;
 }
 
+// What a worker hands back: the decoded pixels (nothing when the file failed; it logged why).
+struct Texture::Decoding {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    std::optional<Image> image;
+};
+
+std::shared_ptr<Texture> Texture::fromPngFileInBackground(const std::filesystem::path& path, std::string resourcePath) {
+    PngDecodeResult header = Png::readFileHeader(path);
+    if (!header.error.empty()) return nullptr;
+    auto texture = std::make_shared<Texture>(nullptr, path.stem().string(), std::move(resourcePath));
+    texture->image_.reset();
+    texture->fileWidth_ = header.sourceWidth;
+    texture->fileHeight_ = header.sourceHeight;
+    texture->file_ = path;
+    texture->scale_ = shownScale();
+    auto decoding = std::make_shared<Decoding>();
+    texture->decoding_ = decoding;
+    BackgroundWork::run([decoding, path, scale = texture->scale_] {
+        PngDecodeResult decoded = scale < 1 ? Png::decodeFileAtScale(path, scale) : Png::decodeFile(path);
+        {
+            std::lock_guard lock(decoding->mutex);
+            decoding->image = std::move(decoded.image);
+            decoding->done = true;
+        }
+        decoding->cv.notify_all();
+    });
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::fromPngFileWithin(const std::filesystem::path& path, std::uint64_t maxPixels) {
     PngDecodeResult decoded = Png::decodeFileWithin(path, maxPixels);
     if (!decoded) return nullptr;
@@ -70,6 +105,14 @@ Texture::Texture(std::shared_ptr<Image> image, std::string name, std::string res
 
 void Texture::reload() const {
     if (image_) return;
+    if (decoding_) {
+        std::unique_lock lock(decoding_->mutex);
+        decoding_->cv.wait(lock, [&] { return decoding_->done; });
+        image_ = std::make_shared<Image>(decoding_->image ? std::move(*decoding_->image) : Image());
+        lock.unlock();
+        decoding_.reset();
+        return;
+    }
     PngDecodeResult decoded = scale_ < 1 ? Png::decodeFileAtScale(file_, scale_) : Png::decodeFile(file_);
     if (!decoded) Log::warning(concat("texture '", name_, "': its pixels cannot be read again from ", file_.string()));
     image_ = std::make_shared<Image>(decoded ? std::move(*decoded.image) : Image());

@@ -48,6 +48,10 @@ public:
     // The name is the file's stem; resourcePath is the name content refers to it by. Decoded at
     // shownScale().
     static std::shared_ptr<Texture> fromPngFile(const std::filesystem::path& path, std::string resourcePath = {});
+    // The same, its header read now and its pixels decoded on a worker thread (BackgroundWork):
+    // whoever asks for them first waits for the rest of the decoding.
+    static std::shared_ptr<Texture> fromPngFileInBackground(const std::filesystem::path& path,
+                                                            std::string resourcePath = {});
     // A picture from outside (the data folder): one of more than `maxPixels` is downsampled to
     // fit them while it is decoded, so it costs a fixed budget whatever its header says.
     static std::shared_ptr<Texture> fromPngFileWithin(const std::filesystem::path& path, std::uint64_t maxPixels);
@@ -86,9 +90,11 @@ public:
     bool holdsPixels() const { return image_ != nullptr; }
 
 private:
+    struct Decoding;
     void reload() const;
 
-    mutable std::shared_ptr<Image> image_;  // nullptr: let go after the upload; read from file_ again
+    mutable std::shared_ptr<Image> image_;  // nullptr: decoding, or let go after the upload
+    mutable std::shared_ptr<Decoding> decoding_;  // the worker's result, until taken
     std::string name_;
     std::string resourcePath_;
     int fileWidth_ = 0;

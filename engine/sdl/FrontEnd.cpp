@@ -85,6 +85,7 @@ void FrontEnd::attach(World& world) {
         system_ = std::make_shared<RenderSystem>(*display_, *renderer_, capture_);
     }
     world.addSystem(system_);
+    world.setWaitsForBackgroundWork(pacer_.virtualClock());
     worldId_ = world.id();
 }
 
