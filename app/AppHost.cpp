@@ -15,7 +15,7 @@ void AppHost::frame() {
         std::this_thread::sleep_until(lastFrame_ + period);
     }
     lastFrame_ = std::chrono::steady_clock::now();
-    front_.runFrame(world_);
+    runFrame(frameLog_, front_, world_);
 }
 
 bool AppHost::screenshot(const std::string& path, std::string& error, engine::WriteMode mode) {
@@ -34,7 +34,7 @@ bool AppHost::screenshot(const std::string& path, std::string& error, engine::Wr
         ok = result.ok;
         error = result.error;
     }, mode);
-    front_.runFrame(world_);
+    runFrame(frameLog_, front_, world_);
     if (!done) error = "the frame was not rendered";
     return done && ok;
 }

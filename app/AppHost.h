@@ -4,13 +4,15 @@
 #include <memory>
 
 #include "app/Driver.h"
+#include "app/FrameLog.h"
 #include "engine/sdl/FrontEnd.h"
 
 namespace app {
 
 class AppHost final : public DriverHost {
 public:
-    AppHost(engine::World& world, engine::FrontEnd& front) : world_(world), front_(front) {}
+    AppHost(engine::World& world, engine::FrontEnd& front, FrameLog* frameLog = nullptr)
+        : world_(world), front_(front), frameLog_(frameLog) {}
     engine::World& world() override { return world_; }
     // While a web request runs, frames keep to real time: the network answers in real seconds,
     // so the virtual clock must not race a script's waits past it.
@@ -22,6 +24,7 @@ public:
 private:
     engine::World& world_;
     engine::FrontEnd& front_;
+    FrameLog* frameLog_;
     std::chrono::steady_clock::time_point lastFrame_{};
 };
 

@@ -15,7 +15,8 @@ bool parseInt(const std::string& text, long min, long max, long& out) {
 
 const char* usage() {
     return "usage: meadow-steps [--headless] [--script FILE] [--data-dir DIR] [--start-scene NAME]\n"
-           "                    [--seed N] [--size WxH] [--fps N] [--camera SOURCE] [--record-camera FILE]\n";
+           "                    [--seed N] [--size WxH] [--fps N] [--camera SOURCE] [--record-camera FILE]\n"
+           "                    [--frame-log FILE]\n";
 }
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -41,6 +42,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             o.headless = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--frame-log") {
+            if (!value(o.frameLog)) return std::nullopt;
         } else if (a == "--start-scene") {
             if (!value(o.startScene)) return std::nullopt;
         } else if (a == "--camera") {

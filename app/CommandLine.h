@@ -2,6 +2,7 @@
 // The program's options:
 //   meadow-steps [--headless] [--script FILE] [--data-dir DIR] [--start-scene NAME]
 //                [--seed N] [--size WxH] [--fps N] [--camera SOURCE] [--record-camera FILE]
+//                [--frame-log FILE]
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct Options {
     int fps = 60;
     std::string camera;  // empty: the "camera" setting
     std::string recordCamera;  // a movie file the camera's frames are recorded into
+    std::string frameLog;  // empty: none (FrameLog.h)
     bool help = false;
 };
 

@@ -10,6 +10,7 @@
 #include "app/CameraSource.h"
 #include "app/CommandLine.h"
 #include "app/Driver.h"
+#include "app/FrameLog.h"
 #include "app/Script.h"
 #include "app/WebPump.h"
 #include "engine/ar/TrackingPipeline.h"
@@ -92,6 +93,11 @@ int main(int argc, char** argv) {
     front->attach(world);
     // On a real clock the page tracker works beside the frame; on the virtual clock in step with it.
     if (!front->offscreen()) engine::TrackingPipeline::setDefaultMode(engine::TrackingPipeline::Mode::Worker);
+    std::unique_ptr<app::FrameLog> frameLog;
+    if (!options->frameLog.empty() && !(frameLog = app::FrameLog::open(options->frameLog, error))) {
+        std::cerr << "meadow-steps: " << error << "\n";
+        return 2;
+    }
     // Nobody would see a browser or a share window opened by an offscreen run.
     if (front->offscreen())
         engine::Desktop::setCurrent(std::make_unique<engine::Desktop>(std::make_shared<engine::LoggingProcessSpawner>()));
@@ -103,7 +109,7 @@ int main(int argc, char** argv) {
     }
 
     if (!options->script.empty()) {
-        app::AppHost host(world, *front);
+        app::AppHost host(world, *front, frameLog.get());
         app::Driver driver(host, std::cout);
         return driver.run(script, options->script);
     }
@@ -113,11 +119,11 @@ int main(int argc, char** argv) {
         const auto frame = std::chrono::duration<double>(1.0 / front->fps());
         while (!front->quitRequested()) {
             const auto next = std::chrono::steady_clock::now() + frame;
-            front->runFrame(world);
+            app::runFrame(frameLog.get(), *front, world);
             std::this_thread::sleep_until(next);
         }
         return 0;
     }
-    front->run(world);
+    while (!front->quitRequested()) app::runFrame(frameLog.get(), *front, world);
     return 0;
 }

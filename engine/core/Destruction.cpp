@@ -54,6 +54,7 @@ void World::destroyComponentNow(Component& c) {
 void World::closeScene(Scene& scene) {
     for (auto& root : std::vector(scene.roots())) destroyNow(*root);
     scene.setLive(false);
+    ++scenesClosed_;
 }
 
 } // namespace engine

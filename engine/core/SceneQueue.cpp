@@ -97,15 +97,24 @@ void World::advanceBackgroundLoad() {
     if (loads_.empty() || !loads_.front().async) return;
     auto op = loads_.front().async;
     if (op->waitsToBeBuilt()) {
-        auto built = buildScene(op->sceneName());
+        auto work = std::make_shared<WorkBatch>();
+        Result<std::unique_ptr<Scene>> built = Failure{""};
+        {
+            BackgroundWork::Collect into(work);
+            built = buildScene(op->sceneName());
+        }
+        // On the virtual clock the load is ready in the frame it was built, as every run must be
+        // the same; its pictures still decode side by side on the worker threads.
+        if (waitsForBackgroundWork_) work->wait();
         if (!built) {
             Log::error(concat("scene \"", op->sceneName(), "\" not opened: ", built.error()));
             op->fail();
             loads_.pop_front();
         } else {
-            op->builtIn(time_.frameCount, std::move(*built));
+            op->builtIn(time_.frameCount, std::move(*built), std::move(work));
         }
     } else if (op->mayOpenIn(time_.frameCount)) {
+        if (!op->work()->finished()) return;
         loads_.pop_front();
         makeLive(op->takeBuilt(), op->mode());
         op->finish();

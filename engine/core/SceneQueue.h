@@ -1,12 +1,14 @@
 #pragma once
 // What the world's scene queue works with (SceneQueue.cpp): where scenes come from, and a load
 // in the background. Scenes load at the end of a frame; a background load is built in one frame
-// and opened in a later one.
+// and opened in a later one, once the work its building started on the worker threads (its
+// pictures' decoding) is done: progress goes from 0 to 0.9 with that work.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Result.h"
 #include "engine/core/Scene.h"
 
@@ -32,7 +34,9 @@ public:
     SceneLoad(std::string name, LoadMode mode) : name_(std::move(name)), mode_(mode) {}
 
     bool isDone() const override { return done_; }
-    float progress() const override { return progress_; }
+    float progress() const override {
+        return built_ && !done_ && work_ ? 0.9f * work_->fraction() : progress_;
+    }
     bool allowSceneActivation() const { return allowActivation_; }
     void setAllowSceneActivation(bool allow) { allowActivation_ = allow; }
     const std::string& sceneName() const { return name_; }
@@ -44,9 +48,10 @@ private:
     // The steps of the world's scene queue.
     LoadMode mode() const { return mode_; }
     bool waitsToBeBuilt() const { return !built_ && !failed_; }
-    void builtIn(std::uint64_t frame, std::unique_ptr<Scene> scene) {
+    void builtIn(std::uint64_t frame, std::unique_ptr<Scene> scene, std::shared_ptr<WorkBatch> work) {
         built_ = std::move(scene);
         builtInFrame_ = frame;
+        work_ = std::move(work);
         progress_ = 0.9f;
     }
     void fail() {
@@ -54,6 +59,7 @@ private:
         done_ = true;
     }
     bool mayOpenIn(std::uint64_t frame) const { return built_ && allowActivation_ && frame > builtInFrame_; }
+    WorkBatch* work() const { return work_.get(); }
     std::unique_ptr<Scene> takeBuilt() { return std::move(built_); }
     Scene* built() const { return built_.get(); }
     void finish() {
@@ -69,6 +75,7 @@ private:
     float progress_ = 0;
     std::uint64_t builtInFrame_ = 0;
     std::unique_ptr<Scene> built_;
+    std::shared_ptr<WorkBatch> work_;
 };
 
 } // namespace engine

@@ -93,6 +93,12 @@ public:
     std::string activeSceneName() const { return activeScene_ ? activeScene_->name() : std::string(); }
     Scene* sceneByName(std::string_view name) const;
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    // Whether a background load waits for its work in the frame it is built (the virtual clock:
+    // every run the same) or goes on while the work is done, its progress moving (real time: no
+    // frame blocks).
+    void setWaitsForBackgroundWork(bool waits) { waitsForBackgroundWork_ = waits; }
+    // Scenes closed so far (replaced or unloaded): what they held may be let go once it changes.
+    std::uint64_t scenesClosed() const { return scenesClosed_; }
     // Builds and opens a scene now (first scene at start-up; tests). False if it failed.
     bool openSceneNow(const std::string& name, LoadMode mode = LoadMode::Single);
 
@@ -175,6 +181,8 @@ private:
     std::deque<PendingLoad> loads_;
     std::vector<std::string> unloads_;
     double fixedAccumulator_ = 0;
+    std::uint64_t scenesClosed_ = 0;
+    bool waitsForBackgroundWork_ = true;
     World* previous_ = nullptr;
 };
 

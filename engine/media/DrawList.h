@@ -15,6 +15,8 @@ struct DrawVertex {
     Vec2 position;
     Color color{1, 1, 1, 1};
     Vec2 uv{0, 0};  // (0,0) is the top-left of the texture, as in the PNG
+
+    friend bool operator==(const DrawVertex&, const DrawVertex&) = default;
 };
 
 // How a command's pixels meet what is drawn under them.
@@ -31,6 +33,9 @@ struct DrawCommand {
     std::vector<int> indices;                // triangles
     std::optional<Rect> clip;                // scissor in screen pixels
     BlendMode blend = BlendMode::Blend;
+
+    // The same texture object (its pixels may still have changed: compare its version too).
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 class DrawList {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <spng.h>
@@ -191,8 +192,8 @@ constexpr int kPassStepX[7] = {8, 8, 4, 4, 2, 2, 1};
 
 // Decodes row by row; a picture over `maxPixels` is downsampled as its rows come, so it never
 // exists at its own size.
-PngDecodeResult decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, std::uint64_t maxPixels, std::string_view source) {
-    const auto [width, height] = sidesWithin(ihdr, maxPixels);
+PngDecodeResult decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, std::pair<int, int> sides, std::string_view source) {
+    const auto [width, height] = sides;
     const bool shrinking = width != static_cast<int>(ihdr.width) || height != static_cast<int>(ihdr.height);
     if (int err = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE))
         return decodeFailure(source, reason(err));
@@ -231,8 +232,21 @@ PngDecodeResult decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, std::uint64_t m
         }
     } while (err == 0);
     if (err != SPNG_EOI) return decodeFailure(source, reason(err));
-    return {shrinking ? downsampler->take() : std::move(*image), {}};
+    return {shrinking ? downsampler->take() : std::move(*image), {}, static_cast<int>(ihdr.width),
+            static_cast<int>(ihdr.height)};
 }
+
+// The sides of the picture at `scale` of its own, each at least one pixel.
+std::pair<int, int> sidesAtScale(const spng_ihdr& ihdr, double scale) {
+    const int width = static_cast<int>(ihdr.width);
+    const int height = static_cast<int>(ihdr.height);
+    if (!(scale > 0) || scale >= 1) return {width, height};
+    return {std::clamp(static_cast<int>(std::lround(width * scale)), 1, width),
+            std::clamp(static_cast<int>(std::lround(height * scale)), 1, height)};
+}
+
+using Sizing = std::function<std::pair<int, int>(const spng_ihdr&)>;
+PngDecodeResult decodeFileSized(const std::filesystem::path& path, const Sizing& sizing);
 
 PngEncodeResult encodeFailure(std::string_view why) {
     PngEncodeResult result;
@@ -264,7 +278,7 @@ PngDecodeResult Png::decode(std::span<const std::uint8_t> bytes, std::string_vie
     if (int err = spng_decode_image(ctx.get(), image.bytes().data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) {
         return decodeFailure(source, reason(err));
     }
-    return {std::move(image), {}};
+    return {std::move(image), {}, static_cast<int>(ihdr.width), static_cast<int>(ihdr.height)};
 }
 
 PngDecodeResult Png::decodeWithin(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels, std::string_view source) {
@@ -275,10 +289,20 @@ PngDecodeResult Png::decodeWithin(std::span<const std::uint8_t> bytes, std::uint
     spng_ihdr ihdr{};
     if (std::string refused = readHeader(ctx.get(), bytes.size(), ihdr); !refused.empty())
         return decodeFailure(source, refused);
-    return decodeRows(ctx.get(), ihdr, maxPixels, source);
+    return decodeRows(ctx.get(), ihdr, sidesWithin(ihdr, maxPixels), source);
 }
 
 PngDecodeResult Png::decodeFileWithin(const std::filesystem::path& path, std::uint64_t maxPixels) {
+    return decodeFileSized(path, [maxPixels](const spng_ihdr& ihdr) { return sidesWithin(ihdr, maxPixels); });
+}
+
+PngDecodeResult Png::decodeFileAtScale(const std::filesystem::path& path, double scale) {
+    return decodeFileSized(path, [scale](const spng_ihdr& ihdr) { return sidesAtScale(ihdr, scale); });
+}
+
+namespace {
+
+PngDecodeResult decodeFileSized(const std::filesystem::path& path, const Sizing& sizing) {
     const std::string source = path.string();
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -292,7 +316,28 @@ PngDecodeResult Png::decodeFileWithin(const std::filesystem::path& path, std::ui
     if (int err = spng_set_png_file(ctx.get(), file.get())) return decodeFailure(source, reason(err));
     spng_ihdr ihdr{};
     if (std::string refused = readHeader(ctx.get(), size, ihdr); !refused.empty()) return decodeFailure(source, refused);
-    return decodeRows(ctx.get(), ihdr, maxPixels, source);
+    return decodeRows(ctx.get(), ihdr, sizing(ihdr), source);
+}
+
+} // namespace
+
+PngDecodeResult Png::readFileHeader(const std::filesystem::path& path) {
+    const std::string source = path.string();
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return decodeFailure(source, ec.message());
+    if (size == 0) return decodeFailure(source, "no data");
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return decodeFailure(source, "cannot read the file");
+    Context ctx = decoder();
+    if (!ctx) return decodeFailure(source, "out of memory");
+    if (int err = spng_set_png_file(ctx.get(), file.get())) return decodeFailure(source, reason(err));
+    spng_ihdr ihdr{};
+    if (std::string refused = readHeader(ctx.get(), size, ihdr); !refused.empty()) return decodeFailure(source, refused);
+    PngDecodeResult result;
+    result.sourceWidth = static_cast<int>(ihdr.width);
+    result.sourceHeight = static_cast<int>(ihdr.height);
+    return result;
 }
 
 std::size_t PngDecoderMemory::inUse() { return bytesInUse.load(); }

@@ -18,6 +18,9 @@ namespace engine {
 struct PngDecodeResult {
     std::optional<Image> image;
     std::string error; // empty on success
+    // The sides the file's header gives (the image may be smaller when it was decoded smaller).
+    int sourceWidth = 0;
+    int sourceHeight = 0;
     explicit operator bool() const { return image.has_value(); }
 };
 
@@ -58,6 +61,11 @@ public:
     static PngDecodeResult decodeWithin(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
                                         std::string_view source = "PNG data");
     static PngDecodeResult decodeFileWithin(const std::filesystem::path& path, std::uint64_t maxPixels);
+    // Decoded at `scale` (0, 1] of its sides (each at least one pixel), downsampled as its rows
+    // are read; 1 decodes it whole.
+    static PngDecodeResult decodeFileAtScale(const std::filesystem::path& path, double scale);
+    // Only the header: sourceWidth and sourceHeight, or the error (and a log line); no image.
+    static PngDecodeResult readFileHeader(const std::filesystem::path& path);
 
     static PngEncodeResult encode(const Image& image, PngCompression compression = PngCompression::Fast);
     // Encodes, then writes the file whole or not at all.

@@ -5,6 +5,13 @@
 //
 // The renderer keeps its GPU copy in rendererCache() and compares the version it uploaded with
 // version(); markDirty() after pixel edits bumps the version so the next draw uploads again.
+//
+// Pictures of the content are authored for the reference screen (kReferenceWidth x
+// kReferenceHeight) and decoded at the scale the screen shows them at (setShownScale), so their
+// pixels may be fewer than their size: width() and height() are the picture's own size, what
+// layouts and sprite rectangles are measured in; image() holds the pixels as decoded. Once the
+// renderer has its copy, a picture read from a file lets its pixels go (releasePixelsAfterUpload)
+// and reads them again only if someone asks for them; one whose pixels were edited keeps them.
 #include "engine/core/AssetKind.h"
 #include "engine/media/Image.h"
 
@@ -26,10 +33,25 @@ public:
     // Enough pixels to fill a tablet's screen (2560x1600 is 4.1 million), the most of a picture
     // that a view of it shows.
     static constexpr std::uint64_t kScreenPixels = 2048u * 2048u;
+    // The screen the content's pictures are made for.
+    static constexpr int kReferenceWidth = 2208;
+    static constexpr int kReferenceHeight = 1242;
+
+    // The share of its pixels a content picture is decoded at: in (0, 1], 1 until set (tests and
+    // tools see pictures whole). The front end sets it from the screen's size.
+    static void setShownScale(double scale);
+    static double shownScale();
+    // What a screen of that size shows of the reference: 1 when it is as large or larger.
+    static double shownScaleFor(int screenWidth, int screenHeight);
 
     // Each gives nullptr (and a log line) when the input is unusable.
-    // The name is the file's stem; resourcePath is the name content refers to it by.
+    // The name is the file's stem; resourcePath is the name content refers to it by. Decoded at
+    // shownScale().
     static std::shared_ptr<Texture> fromPngFile(const std::filesystem::path& path, std::string resourcePath = {});
+    // The same, its header read now and its pixels decoded on a worker thread (BackgroundWork):
+    // whoever asks for them first waits for the rest of the decoding.
+    static std::shared_ptr<Texture> fromPngFileInBackground(const std::filesystem::path& path,
+                                                            std::string resourcePath = {});
     // A picture from outside (the data folder): one of more than `maxPixels` is downsampled to
     // fit them while it is decoded, so it costs a fixed budget whatever its header says.
     static std::shared_ptr<Texture> fromPngFileWithin(const std::filesystem::path& path, std::uint64_t maxPixels);
@@ -44,13 +66,14 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& resourcePath() const { return resourcePath_; }
 
-    // Native size in pixels.
-    int width() const { return image_->width(); }
-    int height() const { return image_->height(); }
+    // The picture's own size: its file's sides, whatever it was decoded at; else its pixels'.
+    int width() const { return file_.empty() ? image_->width() : fileWidth_; }
+    int height() const { return file_.empty() ? image_->height() : fileHeight_; }
 
-    const Image& image() const { return *image_; }
+    // The pixels as decoded (read again from the file if they were let go).
+    const Image& image() const;
     // The pixels as they are now; never changed by later edits of this texture.
-    std::shared_ptr<const Image> snapshot() const { return image_; }
+    std::shared_ptr<const Image> snapshot() const;
 
     // For painting: edit the returned pixels, then call markDirty(). The reference is valid
     // until the next call of editPixels() or snapshot().
@@ -61,10 +84,24 @@ public:
     // Drawing a texture does not change it, hence the cache is reachable from a const texture.
     RendererCache& rendererCache() const { return cache_; }
 
+    // Called by the renderer once it holds the pixels: a picture read from a file, never edited
+    // and with no snapshot out, frees its own copy. True when it did.
+    bool releasePixelsAfterUpload() const;
+    bool holdsPixels() const { return image_ != nullptr; }
+
 private:
-    std::shared_ptr<Image> image_;
+    struct Decoding;
+    void reload() const;
+
+    mutable std::shared_ptr<Image> image_;  // nullptr: decoding, or let go after the upload
+    mutable std::shared_ptr<Decoding> decoding_;  // the worker's result, until taken
     std::string name_;
     std::string resourcePath_;
+    int fileWidth_ = 0;
+    int fileHeight_ = 0;
+    std::filesystem::path file_;  // where the pixels can be read again; empty: nowhere
+    double scale_ = 1;            // the share of its sides they were decoded at
+    bool edited_ = false;
     std::uint64_t version_ = 1;
     mutable RendererCache cache_;
 };

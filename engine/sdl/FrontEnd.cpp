@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/AudioDevice.h"
+#include "engine/media/Texture.h"
 #include "engine/platform/AppControl.h"
 #include "engine/sdl/RenderSystem.h"
 #include "engine/sdl/SdlDisplay.h"
@@ -46,6 +47,9 @@ FrontEnd::FrontEnd(const FrontEndOptions& options, std::unique_ptr<SdlDisplay> d
     events_ = std::make_unique<SdlEventPump>([shown] { return ScreenSpace{shown->pixelSize(), shown->pointSize()}; });
     system_ = std::make_shared<RenderSystem>(*display_, *renderer_, capture_);
     InputFeed::setScreenSize(display_->pixelSize());
+    // Content pictures are decoded at the size this screen shows them at.
+    const Vec2 pixels = display_->pixelSize();
+    Texture::setShownScale(Texture::shownScaleFor(static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
     SDL_StartTextInput();
 
     text_ = TtfTextRasterizer::create(options.fonts);
@@ -65,6 +69,7 @@ FrontEnd::~FrontEnd() {
     if (text_ && TextRasterizer::current() == text_.get()) TextRasterizer::setCurrent(nullptr);
     if (audioOpened_) AudioDevice::shutdown();
     if (keepScreenOn_) SDL_EnableScreenSaver();
+    Texture::setShownScale(1);
     SDL_StopTextInput();
     renderer_->rendererClosing();
     renderer_.reset();
@@ -80,6 +85,7 @@ void FrontEnd::attach(World& world) {
         system_ = std::make_shared<RenderSystem>(*display_, *renderer_, capture_);
     }
     world.addSystem(system_);
+    world.setWaitsForBackgroundWork(pacer_.virtualClock());
     worldId_ = world.id();
 }
 
@@ -95,9 +101,11 @@ void FrontEnd::runFrame(World& world) {
     const double dt = pacer_.beginFrame();
     applyAppControl();
     events_->pump();
+    if (events_->takeExposed()) system_->redrawNextFrame();
     InputFeed::beginFrame();
     world.frame(dt);
-    pacer_.endFrame(display_->vsync() && display_->visible());
+    // A still frame is not presented, so it did not wait for the display: the pacer's floor applies.
+    pacer_.endFrame(display_->vsync() && display_->visible() && system_->presentedLastFrame());
 }
 
 std::uint64_t FrontEnd::run(World& world, std::uint64_t maxFrames) {
@@ -121,5 +129,6 @@ bool FrontEnd::offscreen() const { return display_->offscreen(); }
 Vec2 FrontEnd::screenSize() const { return display_->pixelSize(); }
 const std::string& FrontEnd::displayDescription() const { return display_->description(); }
 const DrawList& FrontEnd::lastDrawList() const { return system_->lastDrawList(); }
+std::uint64_t FrontEnd::framesPresented() const { return system_->presents(); }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 //      Inside it, at the render phase, the RenderSystem composes the draw list, draws it and
 //      writes requested captures; end-of-frame waits run; then the frame is presented.
 //   4. pacing: nothing headless; windowed, vsync and SDL_Delay keep the loop from spinning.
+// A frame that would draw what the screen already shows is neither drawn nor presented.
 // Whoever drives frames without runFrame (a test) keeps the same order: feed, beginFrame, frame.
 #include <cstdint>
 #include <filesystem>
@@ -73,6 +74,8 @@ public:
     Vec2 screenSize() const;
     const std::string& displayDescription() const;
     const DrawList& lastDrawList() const;
+    // Frames drawn and presented so far; a frame that changes nothing on the screen is not.
+    std::uint64_t framesPresented() const;
     SdlRenderer& renderer() { return *renderer_; }
     ScreenCapture& capture() { return capture_; }
     // Installed as TextRasterizer::current() while the front end lives; nullptr without fonts.

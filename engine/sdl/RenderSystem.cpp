@@ -23,15 +23,21 @@ void RenderSystem::render(World& world) {
         // Draw what was composed; one faulty contributor must not stop the app.
         Log::error(concat("renderer: composing the frame failed: ", e.what()));
     }
+    const Vec2 size = display_->pixelSize();
+    if (!capture_->pending() && unchanged_.matches(list_, size)) return;
     renderer_->draw(list_);
     capture_->serve(renderer_->sdl());
+    unchanged_.remember(list_, size);
     drawn_ = true;
 }
 
 void RenderSystem::endOfFrame(World&) {
+    presentedLast_ = false;
     if (!display_ || !drawn_) return;
     drawn_ = false;
     display_->present();
+    presentedLast_ = true;
+    ++presents_;
 }
 
 void RenderSystem::detach() {

@@ -2,10 +2,13 @@
 // The front end's part of the world's frame. At the render phase it composes the frame's draw
 // list (FrameComposer), draws it and serves the screen captures asked for; at the end of the
 // frame, after the end-of-frame waits have had their chance to read the drawn frame, it presents.
+// A frame that would draw exactly what the screen shows (UnchangedFrame) is neither drawn nor
+// presented, unless a screen capture waits for it or the screen's pixels were lost.
 #include <cstdint>
 
 #include "engine/core/World.h"
 #include "engine/media/DrawList.h"
+#include "engine/sdl/UnchangedFrame.h"
 
 namespace engine {
 
@@ -25,6 +28,12 @@ public:
     bool attached() const { return display_ != nullptr; }
     // Render phases seen so far.
     std::uint64_t renders() const { return renders_; }
+    // Frames drawn and presented so far (a still screen is not drawn again).
+    std::uint64_t presents() const { return presents_; }
+    // Whether the last frame was presented (it waited for the display's refresh).
+    bool presentedLastFrame() const { return presentedLast_; }
+    // The next frame is drawn whatever it holds (the window was exposed or resized).
+    void redrawNextFrame() { unchanged_.forget(); }
 
     // What the last frame drew, for tests and the automation driver.
     const DrawList& lastDrawList() const { return list_; }
@@ -35,7 +44,10 @@ private:
     ScreenCapture* capture_;
     DrawList list_;
     bool drawn_ = false;
+    bool presentedLast_ = false;
     std::uint64_t renders_ = 0;
+    std::uint64_t presents_ = 0;
+    UnchangedFrame unchanged_;
 };
 
 } // namespace engine

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "engine/core/Math.h"
 
@@ -33,6 +34,9 @@ public:
     void handle(const SDL_Event& event);
 
     const ScreenSpace& space() const { return space_; }
+    // Whether the window was exposed, shown or resized since the last call: what it showed
+    // must be drawn again.
+    bool takeExposed() { return std::exchange(exposed_, false); }
 
 private:
     Vec2 fromMouse(int x, int y) const;
@@ -43,6 +47,7 @@ private:
     ScreenSpace space_;
     // SDL's finger ids to small touch ids (0, 1, … lowest free first; the mouse is Input's -1).
     std::map<SDL_FingerID, int> fingers_;
+    bool exposed_ = false;
 };
 
 } // namespace engine

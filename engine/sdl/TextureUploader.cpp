@@ -8,6 +8,10 @@
 namespace engine {
 namespace {
 
+// The format SDL's renderers draw fastest from (the software renderer's surfaces, GL's BGRA).
+constexpr Uint32 kNativeFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr std::size_t kKeptScratchBytes = 1u << 20;
+
 // What a Texture's renderer cache holds for us.
 struct UploadedTexture {
     SDL_Texture* texture = nullptr;
@@ -67,18 +71,25 @@ SDL_Texture* TextureUploader::prepare(const Texture& texture) {
 
     if (!entry->texture || entry->width != w || entry->height != h) {
         if (entry->texture) SDL_DestroyTexture(entry->texture);
-        entry->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        entry->texture = SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_STATIC, w, h);
         entry->width = w;
         entry->height = h;
         if (!entry->texture) return refuse(concat("cannot create it: ", SDL_GetError()));
         SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry->texture, SDL_ScaleModeLinear);
     }
-    if (SDL_UpdateTexture(entry->texture, nullptr, image.bytes().data(), static_cast<int>(image.stride())) != 0)
+    // Converted here, once, so drawing blends the renderer's own format and never converts.
+    native_.resize(image.bytes().size());
+    const int pitch = static_cast<int>(image.stride());
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.bytes().data(), pitch, kNativeFormat, native_.data(), pitch) != 0 ||
+        SDL_UpdateTexture(entry->texture, nullptr, native_.data(), pitch) != 0)
         return refuse(concat("cannot upload it: ", SDL_GetError()));
     cache.version = texture.version();
     entry->refusedVersion = 0;
     ++uploads_;
+    // A large scratch buffer is not kept between uploads.
+    if (native_.size() > kKeptScratchBytes) std::vector<std::uint8_t>().swap(native_);
+    texture.releasePixelsAfterUpload();
     return entry->texture;
 }
 

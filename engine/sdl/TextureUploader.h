@@ -2,8 +2,11 @@
 // Gives each engine Texture its SDL_Texture on one renderer, uploaded the first time it is drawn
 // and again whenever Texture::version() moves on. The SDL texture lives in the Texture's
 // renderer cache, so it goes when the Texture goes; a renderer that is gone first has already
-// freed it, and the cache entry then knows not to free it again.
+// freed it, and the cache entry then knows not to free it again. Pixels go up converted to
+// ARGB8888; a picture read from a file lets its own copy go once uploaded.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -36,6 +39,7 @@ private:
     int maxWidth_ = 0;
     int maxHeight_ = 0;
     int uploads_ = 0;
+    std::vector<std::uint8_t> native_;  // the converted pixels of one upload
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/media/Png.h"
 #include "tests/support/TempFolder.h"
@@ -73,4 +74,31 @@ TEST(Driver, PutPictureSavesTheNextFrameInTheDataFolderUnderANewBareName) {
     }
     EXPECT_EQ(std::filesystem::last_write_time(dir / "data" / "foto1.png"), written);
     EXPECT_FALSE(std::filesystem::exists(dir / "fora.png"));
+}
+
+TEST(Driver, TheFrameLogHasALinePerFrameWithItsTimeAndScene) {
+    testsupport::TempFolder dir;
+    dir.write("s.txt", "frames 3\nscreenshot " + dir.file("shot.png") + "\nquit\n");
+    auto run = runApp({"--script", dir.file("s.txt"), "--data-dir", dir.file("data"), "--size", "320x180",
+                       "--frame-log", dir.file("frames.txt")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(dir.file("frames.txt"));
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header.front(), '#');
+    std::uint64_t frame = 0, expected = 0;
+    double start = 0, ms = 0, lastStart = 0;
+    std::string scene;
+    while (in >> frame >> start >> ms >> scene) {
+        EXPECT_EQ(frame, ++expected);
+        EXPECT_GE(start, lastStart);
+        EXPECT_GT(ms, 0.0);
+        EXPECT_EQ(scene, "Abertura");
+        lastStart = start;
+    }
+    EXPECT_EQ(expected, 4u);  // three frames and the screenshot's
+
+    run = runApp({"--frame-log", (dir / "no-such-folder" / "f.txt").string(), "--script", dir.file("s.txt")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("cannot write the frame log"), std::string::npos) << run.output;
 }

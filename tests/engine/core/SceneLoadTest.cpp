@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
+#include "engine/core/BackgroundWork.h"
+
 #include "engine/core/World.h"
 #include "tests/support/CoreFixtures.h"
 
@@ -118,4 +123,34 @@ TEST(SceneLoad, StaticStateSurvivesAndSceneStartsAnew) {
     f.world.frame(0.01);
     f.world.frame(0.01);
     EXPECT_EQ(g_survivor, 2);
+}
+
+// Two jobs the build starts; the test lets each finish in turn.
+TEST(SceneLoad, InRealTimeABackgroundLoadOpensOnceTheWorkItsBuildStartedIsDone) {
+    Fixture f;
+    std::promise<void> first, second;
+    std::shared_future<void> firstGo = first.get_future().share(), secondGo = second.get_future().share();
+    f.source->add("Busy", [&](engine::Scene& scene, std::string&) {
+        scene.addRoot(engine::SceneObject::create("BusyRoot"));
+        engine::BackgroundWork::run([go = firstGo] { go.wait(); });
+        engine::BackgroundWork::run([go = secondGo] { go.wait(); });
+        return true;
+    });
+    f.world.setWaitsForBackgroundWork(false);
+    f.world.openSceneNow("Menu");
+    auto op = f.world.loadSceneAsync("Busy");
+    testsupport::runFrames(f.world, 3);
+    EXPECT_EQ(op->progress(), 0.0f);  // built, its work not begun to end
+    EXPECT_EQ(f.world.activeSceneName(), "Menu");
+
+    first.set_value();
+    while (op->progress() < 0.45f) std::this_thread::yield();  // the bar moves with the work
+    testsupport::runFrames(f.world, 2);
+    EXPECT_FLOAT_EQ(op->progress(), 0.45f);
+    EXPECT_EQ(f.world.activeSceneName(), "Menu");
+    second.set_value();
+    while (op->progress() < 0.9f) std::this_thread::yield();
+    testsupport::runFrames(f.world, 1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(f.world.activeSceneName(), "Busy");
 }

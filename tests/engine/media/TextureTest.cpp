@@ -24,6 +24,48 @@ TEST(Texture, FromPngFileHasTheFileSizeNameAndPixels) {
     EXPECT_EQ(texture->image(), picture);
 }
 
+TEST(Texture, AContentPictureIsDecodedAtTheShownScaleAndKeepsItsOwnSize) {
+    test::ScratchFolder folder;
+    ASSERT_TRUE(Png::writeFile(Image(2208, 1242, {10, 20, 30, 255}), folder / "Fundo.png"));
+    EXPECT_DOUBLE_EQ(Texture::shownScaleFor(1280, 720), 1280.0 / 2208.0);
+    EXPECT_DOUBLE_EQ(Texture::shownScaleFor(4416, 2484), 1.0);
+
+    Texture::setShownScale(0.5);
+    auto texture = Texture::fromPngFile(folder / "Fundo.png", "Imagens/Fundo");
+    Texture::setShownScale(1);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 2208);  // layouts and sprite rectangles measure this
+    EXPECT_EQ(texture->height(), 1242);
+    EXPECT_EQ(texture->image().width(), 1104);
+    EXPECT_EQ(texture->image().height(), 621);
+    EXPECT_EQ(texture->image().pixel(500, 300), (Rgba8{10, 20, 30, 255}));
+}
+
+TEST(Texture, PixelsLetGoAfterTheUploadAreReadAgainWhenAsked) {
+    test::ScratchFolder folder;
+    Image picture(5, 4, {1, 2, 3, 255});
+    ASSERT_TRUE(Png::writeFile(picture, folder / "Pic.png"));
+    auto texture = Texture::fromPngFile(folder / "Pic.png");
+    ASSERT_TRUE(texture);
+    const std::uint64_t version = texture->version();
+
+    EXPECT_TRUE(texture->releasePixelsAfterUpload());
+    EXPECT_FALSE(texture->holdsPixels());
+    EXPECT_EQ(texture->width(), 5);
+    EXPECT_EQ(texture->image(), picture);
+    EXPECT_EQ(texture->version(), version);  // nothing to upload again
+
+    // What keeps its pixels: an edited picture, one with a snapshot out, one from no file.
+    texture->editPixels().setPixel(0, 0, {9, 9, 9, 9});
+    texture->markDirty();
+    EXPECT_FALSE(texture->releasePixelsAfterUpload());
+    EXPECT_EQ(texture->image().pixel(0, 0), (Rgba8{9, 9, 9, 9}));
+    auto other = Texture::fromPngFile(folder / "Pic.png");
+    auto held = other->snapshot();
+    EXPECT_FALSE(other->releasePixelsAfterUpload());
+    EXPECT_FALSE(Texture::fromImage(picture, "made")->releasePixelsAfterUpload());
+}
+
 TEST(Texture, UnusableInputGivesNoTextureAndALogLine) {
     test::ScratchFolder folder;
     test::writeFile(folder / "broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});

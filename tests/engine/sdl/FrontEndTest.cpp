@@ -8,6 +8,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/ui/TextRasterizer.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::sdltest {
 namespace {
@@ -112,6 +113,40 @@ TEST(SdlFrontEnd, ANewWorldWhereAnOldOneWasStillGetsDrawn) {
     ASSERT_TRUE(frame);
     EXPECT_EQ(pixelFromBottom(*frame, 10, 10), kRed);
     EXPECT_FALSE(frontEnd->lastDrawList().commands().empty());
+    testDrawing() = nullptr;
+}
+
+TEST(SdlFrontEnd, AFrameThatChangesNothingIsNeitherDrawnNorPresented) {
+    ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};
+    Color colour{0, 1, 0, 1};
+    auto texture = Texture::fromImage(Image(4, 4, kGreen), "edited");
+    testDrawing() = [&](DrawList& list, Vec2) {
+        addRect(list, {0, 0, 64, 32}, colour);
+        addRect(list, {0, 0, 8, 8}, colors::white, texture);
+    };
+    auto frontEnd = open(offscreenOptions());
+    ASSERT_TRUE(frontEnd);
+    World world;
+    for (int i = 0; i < 3; ++i) frontEnd->runFrame(world);
+    EXPECT_EQ(frontEnd->framesPresented(), 1u);
+    EXPECT_EQ(pixelFromBottom(*frontEnd->captureNow(), 20, 20), kGreen);  // the still frame is kept
+
+    // Each of these changes the screen once: a colour, a texture's pixels, a capture asked for.
+    colour = {1, 0, 0, 1};
+    for (int i = 0; i < 2; ++i) frontEnd->runFrame(world);
+    EXPECT_EQ(frontEnd->framesPresented(), 2u);
+    EXPECT_EQ(pixelFromBottom(*frontEnd->captureNow(), 20, 20), kRed);
+    texture->editPixels().fill(kRed);
+    texture->markDirty();
+    for (int i = 0; i < 2; ++i) frontEnd->runFrame(world);
+    EXPECT_EQ(frontEnd->framesPresented(), 3u);
+    EXPECT_EQ(pixelFromBottom(*frontEnd->captureNow(), 2, 2), kRed);
+    bool captured = false;
+    testsupport::TempFolder folder;
+    frontEnd->requestCapture(folder / "still.png", [&](const CaptureResult& r) { captured = r.ok; });
+    frontEnd->runFrame(world);
+    EXPECT_TRUE(captured);
+    EXPECT_EQ(frontEnd->framesPresented(), 4u);
     testDrawing() = nullptr;
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+// --frame-log FILE: one line per frame, so anyone can see the pacing of a run:
+//   frame-number  start-seconds  milliseconds  active-scene
+// start-seconds is the steady (monotonic) clock at the frame's start, the clock Python's
+// time.monotonic() reads, so a launcher can measure from before the process started.
+// milliseconds is the whole of runFrame: input, the world's frame, drawing, presenting and,
+// in a window, the pacing wait.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/sdl/FrontEnd.h"
+
+namespace app {
+
+class FrameLog {
+public:
+    // Nullptr (with a message in `error`) when the file cannot be written.
+    static std::unique_ptr<FrameLog> open(const std::string& path, std::string& error);
+    ~FrameLog();
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+
+    // Runs one frame of the front end and writes its line.
+    void runFrame(engine::FrontEnd& front, engine::World& world);
+
+private:
+    explicit FrameLog(std::FILE* file) : file_(file) {}
+
+    std::FILE* file_;
+    std::uint64_t frames_ = 0;
+};
+
+// Runs one frame through the log when there is one.
+inline void runFrame(FrameLog* log, engine::FrontEnd& front, engine::World& world) {
+    if (log) log->runFrame(front, world);
+    else front.runFrame(world);
+}
+
+} // namespace app

@@ -1,0 +1,102 @@
+#include "engine/core/BackgroundWork.h"
+
+#include <algorithm>
+#include <deque>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+thread_local std::shared_ptr<WorkBatch> collecting;
+
+// A few threads: a tablet has few cores and the main thread needs one of them.
+class Workers {
+public:
+    Workers() {
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < std::min(cores - 1, 4u); ++i) threads_.emplace_back([this] { serve(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        cv_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+    void add(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        cv_.notify_one();
+    }
+
+private:
+    void serve() {
+        while (true) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                cv_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+                // Jobs left at exit still run: each one ends a batch's wait.
+                if (jobs_.empty()) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> jobs_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+Workers& workers() {
+    static Workers pool;
+    return pool;
+}
+
+} // namespace
+
+float WorkBatch::fraction() const {
+    const std::size_t all = total();
+    return all == 0 ? 1.0f : std::min(1.0f, static_cast<float>(done()) / static_cast<float>(all));
+}
+
+void WorkBatch::wait() {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [&] { return finished(); });
+}
+
+void WorkBatch::finishedOne() {
+    {
+        std::lock_guard lock(mutex_);
+        ++done_;
+    }
+    cv_.notify_all();
+}
+
+void BackgroundWork::run(std::function<void()> job) {
+    std::shared_ptr<WorkBatch> batch = collecting;
+    if (batch) batch->added();
+    workers().add([job = std::move(job), batch = std::move(batch)] {
+        try {
+            job();
+        } catch (...) {
+            // The job's owner finds its result missing; the batch must still come to an end.
+        }
+        if (batch) batch->finishedOne();
+    });
+}
+
+BackgroundWork::Collect::Collect(std::shared_ptr<WorkBatch> batch) : previous_(std::exchange(collecting, std::move(batch))) {}
+
+BackgroundWork::Collect::~Collect() { collecting = std::move(previous_); }
+
+} // namespace engine
