@@ -9,6 +9,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Resources.h"
 #include "shell/Configuracoes.h"
+#include "shell/NomeComData.h"
 #include "shell/ObjetoDaCena.h"
 #include "shell/controleGeral.h"
 
@@ -36,8 +37,7 @@ namespace {
 
 // A photo whose names keep being taken by someone else gives up after this many seconds on.
 constexpr int kTentativasNome = 5;
-// More seconds than any folder holds photos of, so the search for a free name ends.
-constexpr long long kSegundosProcurados = 7LL * 24 * 3600;
+constexpr const char* kPrefixo = "Selfie_";
 
 void mostra(const engine::ObjectRef& objeto, bool ativo, const char* campo) { ObjetoDaCena::ativa(objeto, ativo, "Selfie", campo); }
 
@@ -48,16 +48,10 @@ void destroiFilhos(engine::SceneObject& pai) {
 
 } // namespace
 
-std::string Selfie::NomeFoto(const engine::LocalDateTime& q) {
-    return engine::concat("Selfie_", q.day, "-", q.month, "-", q.year, "-", q.hour, q.minute, q.second, ".png");
-}
+std::string Selfie::NomeFoto(const engine::LocalDateTime& q) { return NomeComData::nome(kPrefixo, q); }
 
 std::string Selfie::NomeLivre(engine::LocalDateTime quando, const std::function<bool(const std::string&)>& existe) {
-    for (long long s = 0; s < kSegundosProcurados; ++s) {
-        const std::string nome = NomeFoto(engine::LocalClock::plusSeconds(quando, s));
-        if (!existe(nome)) return nome;
-    }
-    return NomeFoto(quando);  // the capture then refuses it, and nothing is lost
+    return NomeComData::livre(kPrefixo, quando, existe);
 }
 
 void Selfie::start() {

@@ -1,5 +1,6 @@
 """Rewards of the ten lessons: a line drawing to colour (Imagens/Recompensa/Pintar<n>) and an album
-piece (Imagens/Recompensa/Album<n>).
+piece (Imagens/Recompensa/Album<n>); the camera activities of lessons 2, 6 and 10 have their own
+drawings (PintarRA<n>) and every lesson's camera activity its album piece (Album<10 + n>).
 
 Line drawings are traced from the lesson's emoji: the emoji is enlarged, its colours reduced to a few
 flat regions, and the borders between regions (and around the shape) become thick black lines on a
@@ -19,6 +20,9 @@ LINE = (34, 34, 34)
 DRAWINGS = {1: ("🍎", 6), 2: ("🐱", 6), 3: ("🧸", 6), 4: ("🌈", 8), 5: ("🏠", 6),
             6: ("🥕", 6), 7: ("🎒", 6), 8: ("🚌", 6), 9: ("⛄", 6), 10: ("🐞", 6)}
 
+# lesson of a camera activity: (emoji to trace, number of colour regions)
+DRAWINGS_RA = {2: ("🐶", 6), 6: ("🐠", 6), 10: ("🦋", 6)}
+
 # lesson: list of (emoji, centre x, centre y, size) on the album page
 STICKERS = {
     1: [("🌳", 175, 330, 300), ("🍎", 120, 300, 50), ("🍎", 215, 250, 50), ("🍎", 235, 355, 50)],
@@ -31,6 +35,19 @@ STICKERS = {
     8: [("🚌", 830, 628, 190)],
     9: [("☀️", 105, 95, 160)],
     10: [("🌼", 52 + 102 * k, 728, 60) for k in range(10)],
+}
+# the camera activity of a lesson: its stickers, on spots the lessons' pieces leave free
+STICKERS_RA = {
+    1: [("☁️", 340, 90, 130)],
+    2: [("🐇", 295, 505, 90)],
+    3: [("🦋", 640, 270, 80)],
+    4: [("🐝", 720, 200, 60)],
+    5: [("🌻", 950, 560, 110)],
+    6: [("🐤", 610 + 60 * k, 470, 56) for k in range(3)],
+    7: [("🐌", 665, 590, 56)],
+    8: [("🕊️", 600, 80, 90)],
+    9: [("🍄", 390, 660, 70)],
+    10: [("🎈", 980, 360, 80)],
 }
 
 
@@ -82,8 +99,12 @@ def album_page():
 def main():
     for n, (char, regions) in DRAWINGS.items():
         save_png(line_drawing(char, regions), f"Recompensa/Pintar{n}")
+    for n, (char, regions) in DRAWINGS_RA.items():
+        save_png(line_drawing(char, regions), f"Recompensa/PintarRA{n}")
     for n, stickers in STICKERS.items():
         save_png(album_piece(stickers), f"Recompensa/Album{n}", palette=False)
+    for n, stickers in STICKERS_RA.items():
+        save_png(album_piece(stickers), f"Recompensa/Album{10 + n}", palette=False)
     save_png(album_page(), "Recompensa/AlbumFundo", palette=False)
 
 
