@@ -302,41 +302,42 @@ PngDecodeResult Png::decodeFileAtScale(const std::filesystem::path& path, double
 
 namespace {
 
-PngDecodeResult decodeFileSized(const std::filesystem::path& path, const Sizing& sizing) {
-    const std::string source = path.string();
+// A file opened for streaming with its header read: the file's bytes are never all in memory.
+struct StreamedPng {
+    File file;
+    Context ctx;
+    spng_ihdr ihdr{};
+};
+
+// Empty on success, else why the file cannot be read.
+std::string openStreamed(const std::filesystem::path& path, StreamedPng& png) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) return decodeFailure(source, ec.message());
-    if (size == 0) return decodeFailure(source, "no data");
-    // Streamed: the file's bytes are never all in memory at once.
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return decodeFailure(source, "cannot read the file");
-    Context ctx = decoder();
-    if (!ctx) return decodeFailure(source, "out of memory");
-    if (int err = spng_set_png_file(ctx.get(), file.get())) return decodeFailure(source, reason(err));
-    spng_ihdr ihdr{};
-    if (std::string refused = readHeader(ctx.get(), size, ihdr); !refused.empty()) return decodeFailure(source, refused);
-    return decodeRows(ctx.get(), ihdr, sizing(ihdr), source);
+    if (ec) return ec.message();
+    if (size == 0) return "no data";
+    png.file = File(std::fopen(path.c_str(), "rb"));
+    if (!png.file) return "cannot read the file";
+    png.ctx = decoder();
+    if (!png.ctx) return "out of memory";
+    if (int err = spng_set_png_file(png.ctx.get(), png.file.get())) return reason(err);
+    return readHeader(png.ctx.get(), size, png.ihdr);
+}
+
+PngDecodeResult decodeFileSized(const std::filesystem::path& path, const Sizing& sizing) {
+    const std::string source = path.string();
+    StreamedPng png;
+    if (std::string why = openStreamed(path, png); !why.empty()) return decodeFailure(source, why);
+    return decodeRows(png.ctx.get(), png.ihdr, sizing(png.ihdr), source);
 }
 
 } // namespace
 
 PngDecodeResult Png::readFileHeader(const std::filesystem::path& path) {
-    const std::string source = path.string();
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) return decodeFailure(source, ec.message());
-    if (size == 0) return decodeFailure(source, "no data");
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return decodeFailure(source, "cannot read the file");
-    Context ctx = decoder();
-    if (!ctx) return decodeFailure(source, "out of memory");
-    if (int err = spng_set_png_file(ctx.get(), file.get())) return decodeFailure(source, reason(err));
-    spng_ihdr ihdr{};
-    if (std::string refused = readHeader(ctx.get(), size, ihdr); !refused.empty()) return decodeFailure(source, refused);
+    StreamedPng png;
+    if (std::string why = openStreamed(path, png); !why.empty()) return decodeFailure(path.string(), why);
     PngDecodeResult result;
-    result.sourceWidth = static_cast<int>(ihdr.width);
-    result.sourceHeight = static_cast<int>(ihdr.height);
+    result.sourceWidth = static_cast<int>(png.ihdr.width);
+    result.sourceHeight = static_cast<int>(png.ihdr.height);
     return result;
 }
 
