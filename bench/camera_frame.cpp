@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/DrawList.h"
 #include "engine/media/Texture.h"
+#include "bench/support/FrameRounds.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlRenderer.h"
 
@@ -38,27 +39,11 @@ cv::Mat cameraFrame() {
     return bgr;
 }
 
-double millisecondsPerFrame(const std::function<void()>& frame) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFramesPerRound; ++i) frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFramesPerRound;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main() {
     engine::Log::setSink(nullptr);
-    std::string error;
-    auto display = engine::SdlDisplay::open({true, kWidth, kHeight, "bench"}, error);
-    if (!display) {
-        std::fprintf(stderr, "no offscreen display: %s\n", error.c_str());
-        return 1;
-    }
+    auto display = bench::openOffscreen(kWidth, kHeight);
     SDL_Renderer* sdl = display->renderer();
     engine::SdlRenderer renderer(sdl);
     const cv::Mat bgr = cameraFrame();
@@ -111,12 +96,12 @@ int main() {
 
     std::vector<double> mirrored, straight, anchor, fastest;
     for (int round = 0; round < kRounds; ++round) {
-        mirrored.push_back(millisecondsPerFrame([&] { engineFrame(true); }));
-        anchor.push_back(millisecondsPerFrame(bareFrame));
-        straight.push_back(millisecondsPerFrame([&] { engineFrame(false); }));
-        fastest.push_back(millisecondsPerFrame(nativeFrame));
+        mirrored.push_back(bench::millisecondsPerFrame(kFramesPerRound, [&] { engineFrame(true); }));
+        anchor.push_back(bench::millisecondsPerFrame(kFramesPerRound, bareFrame));
+        straight.push_back(bench::millisecondsPerFrame(kFramesPerRound, [&] { engineFrame(false); }));
+        fastest.push_back(bench::millisecondsPerFrame(kFramesPerRound, nativeFrame));
     }
-    const double m = median(mirrored), s = median(straight), a = median(anchor), f = median(fastest);
+    const double m = bench::median(mirrored), s = bench::median(straight), a = bench::median(anchor), f = bench::median(fastest);
     std::printf("camera frame 1280x720, software renderer, median of %d rounds of %d frames\n", kRounds, kFramesPerRound);
     std::printf("  engine, mirrored (convert + texture + draw + present): %.3f ms\n", m);
     std::printf("  engine, not mirrored:                                  %.3f ms\n", s);

@@ -22,6 +22,7 @@
 #include "engine/media/FrameComposer.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/platform/Resources.h"
+#include "bench/support/FrameRounds.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/view/Camera.h"
@@ -32,17 +33,6 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kRounds = 30;
 constexpr int kFramesPerRound = 20;
-
-double millisecondsPerFrame(const std::function<void()>& frame) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFramesPerRound; ++i) frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFramesPerRound;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // A desk-and-page-like camera picture: smooth gradients with some detail.
 std::shared_ptr<engine::Texture> cameraPicture() {
@@ -99,12 +89,7 @@ struct BareRun {
 
 int main() {
     engine::Log::setSink(nullptr);
-    std::string error;
-    auto display = engine::SdlDisplay::open({true, kWidth, kHeight, "bench"}, error);
-    if (!display) {
-        std::fprintf(stderr, "no offscreen display: %s\n", error.c_str());
-        return 1;
-    }
+    auto display = bench::openOffscreen(kWidth, kHeight);
     SDL_Renderer* sdl = display->renderer();
     engine::SdlRenderer renderer(sdl);
     engine::World world;
@@ -171,12 +156,12 @@ int main() {
 
     std::vector<double> engineTimes, bareTimes, composeTimes, pictureTimes;
     for (int round = 0; round < kRounds; ++round) {
-        engineTimes.push_back(millisecondsPerFrame(engineFrame));
-        bareTimes.push_back(millisecondsPerFrame(bareFrame));
-        composeTimes.push_back(millisecondsPerFrame(composeOnly));
-        pictureTimes.push_back(millisecondsPerFrame(pictureOnly));
+        engineTimes.push_back(bench::millisecondsPerFrame(kFramesPerRound, engineFrame));
+        bareTimes.push_back(bench::millisecondsPerFrame(kFramesPerRound, bareFrame));
+        composeTimes.push_back(bench::millisecondsPerFrame(kFramesPerRound, composeOnly));
+        pictureTimes.push_back(bench::millisecondsPerFrame(kFramesPerRound, pictureOnly));
     }
-    const double e = median(engineTimes), b = median(bareTimes), c = median(composeTimes), p = median(pictureTimes);
+    const double e = bench::median(engineTimes), b = bench::median(bareTimes), c = bench::median(composeTimes), p = bench::median(pictureTimes);
     std::printf("camera picture + 6 objects, 1280x720, software renderer, median of %d rounds of %d frames\n", kRounds, kFramesPerRound);
     std::printf("  %d triangles in %zu draw commands (%d SDL calls by the engine)\n", triangles, list.commands().size(),
                 renderer.lastStats().geometryCalls);

@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/DrawList.h"
+#include "bench/support/FrameRounds.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/TtfTextRasterizer.h"
@@ -96,12 +97,7 @@ Scene& scene() {
     static Scene* made = [] {
         auto* s = new Scene();
         engine::Log::setSink(nullptr);
-        std::string error;
-        s->display = engine::SdlDisplay::open({true, kWidth, kHeight, "bench"}, error);
-        if (!s->display) {
-            std::fprintf(stderr, "no offscreen display: %s\n", error.c_str());
-            std::exit(1);
-        }
+        s->display = bench::openOffscreen(kWidth, kHeight);
         s->renderer = std::make_unique<engine::SdlRenderer>(s->display->renderer());
         auto text = engine::TtfTextRasterizer::create();
         if (!text) {
