@@ -64,6 +64,7 @@ void GameManager::start() {
     clickDownOnDrawArea = false;
     linesCount = 0;
     currentSortingOrder = 0;
+    unsaved = false;
     ChangeCursorToArrow();
     if (ToolPaint* tool = currentTool.get()) {
         tool->EnableSelection();
@@ -92,7 +93,14 @@ void GameManager::ShowSelectedContentOnTools() {
 void GameManager::update() {
     const engine::Vec3 pointer = pointerInWorld();
     DrawCursor(pointer);
-    if (!interactable || !currentTool) return;
+    if (!interactable || !currentTool) {
+        // A press that ends with drawing off still ends its stroke.
+        if (engine::Input::pointerReleasedThisFrame() && currentLine) {
+            SetCursorDefaultSize();
+            currentLine = nullptr;
+        }
+        return;
+    }
     if (currentTool->isLineTool()) UseLineFeature();
     else if (currentTool->isStampTool()) UseStampFeature();
 }
@@ -122,6 +130,7 @@ void GameManager::UseLineFeature() {
             o.setLocalPosition({0, 0, 0});
             currentLine = o.getComponent<Line>();
             if (Line* line = currentLine.get()) {
+                unsaved = true;
                 ++linesCount;
                 ++currentSortingOrder;
                 line->SetSortingOrder(currentSortingOrder);
@@ -156,6 +165,7 @@ void GameManager::UseStampFeature() {
             o.setPosition(pointerInWorld());
             o.setLocalEulerAngles({0, 0, static_cast<float>(engine::Random::range(-15, 15))});
             ++currentSortingOrder;
+            unsaved = true;
             if (auto* sprite = o.getComponent<engine::SpriteRenderer>()) {
                 sprite->sortingOrder = currentSortingOrder;
                 sprite->sprite = stamp;
@@ -296,6 +306,7 @@ void GameManager::CleanScreen() {
     currentLine = nullptr;
     linesCount = 0;
     currentSortingOrder = 0;
+    unsaved = false;
     if (engine::RawImage* pai = Pai.get()) pai->texture = Transparente;
 }
 
