@@ -134,7 +134,8 @@ void GameManager::UseLineFeature() {
                 ++linesCount;
                 ++currentSortingOrder;
                 line->SetSortingOrder(currentSortingOrder);
-                line->SetMaterial(currentTool->drawMaterial);
+                // A tool without a material of its own keeps the stroke template's.
+                if (currentTool->drawMaterial != engine::LineMaterial{}) line->SetMaterial(currentTool->drawMaterial);
                 line->createPaintLines = currentTool->createPaintLines;
                 if (ToolContent* c = currentToolContent.get()) line->SetColor(c->value);
                 if (ThicknessSize* t = currentThickness.get()) line->SetWidth(t->value, t->value);

@@ -10,6 +10,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/platform/DataFolder.h"
 #include "painting/Album.h"
+#include "painting/GameManager.h"
 #include "painting/habilitaImgPintura.h"
 #include "painting/pinta.h"
 #include "shell/Configuracoes.h"
@@ -105,6 +106,19 @@ TEST_F(PintarScreen, TheMusicFollowsTheSetting) {
     abre("S", "", 1);
     auto* musica = world.find("Musica")->getComponent<engine::AudioSource>();
     EXPECT_FALSE(musica->enabled());
+}
+
+// The stroke template gives round ends; the tools that look otherwise (pencil grain, eraser) say so.
+TEST_F(PintarScreen, StrokesHaveRoundEndsFromTheTemplateAndThePencilItsGrain) {
+    abre("S", "");
+    auto& gm = *world.findObjectsOfType<meadow::GameManager>().front();
+    engine::SceneObject& stroke = engine::instantiate(*gm.linePrefab, gm.drawContents.get());
+    const engine::LineMaterial& material = stroke.getComponent<meadow::Line>()->material;
+    EXPECT_EQ(material.capVertices, 6);
+    EXPECT_FALSE(material.texture);
+    for (const char* tool : {"PaintTool", "WaterColorTool"})
+        EXPECT_EQ(world.find(tool)->getComponent<meadow::ToolPaint>()->drawMaterial, engine::LineMaterial{}) << tool;
+    EXPECT_TRUE(world.find("PencilTool")->getComponent<meadow::ToolPaint>()->drawMaterial.texture);
 }
 
 TEST_F(PintarScreen, ASaveWithNoScreenLeavesNoFileNoFlashNoSavedMark) {
