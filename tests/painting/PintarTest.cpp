@@ -60,6 +60,10 @@ TEST(AlbumCamadas, EachDoneEntryGivesItsLayerLessonByLesson) {
 }
 
 struct PintarScreen : testsupport::ShippedScenes {
+    // The screen size is process-wide: later tests get theirs back.
+    const engine::Vec2 telaAntes = engine::Input::screenSize();
+    ~PintarScreen() override { engine::InputFeed::setScreenSize(telaAntes); }
+
     void abre(const std::string& didaticos, const std::string& ra, int musica = 0) {
         engine::InputFeed::setScreenSize({1280, 720});
         meadow::Configuracoes::CaminhoGaleria() = fresh.folder().string();
