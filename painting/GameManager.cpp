@@ -64,6 +64,7 @@ void GameManager::start() {
     clickDownOnDrawArea = false;
     linesCount = 0;
     currentSortingOrder = 0;
+    unsaved = false;
     ChangeCursorToArrow();
     if (ToolPaint* tool = currentTool.get()) {
         tool->EnableSelection();
@@ -92,7 +93,14 @@ void GameManager::ShowSelectedContentOnTools() {
 void GameManager::update() {
     const engine::Vec3 pointer = pointerInWorld();
     DrawCursor(pointer);
-    if (!interactable || !currentTool) return;
+    if (!interactable || !currentTool) {
+        // A press that ends with drawing off still ends its stroke.
+        if (engine::Input::pointerReleasedThisFrame() && currentLine) {
+            SetCursorDefaultSize();
+            currentLine = nullptr;
+        }
+        return;
+    }
     if (currentTool->isLineTool()) UseLineFeature();
     else if (currentTool->isStampTool()) UseStampFeature();
 }
@@ -122,10 +130,12 @@ void GameManager::UseLineFeature() {
             o.setLocalPosition({0, 0, 0});
             currentLine = o.getComponent<Line>();
             if (Line* line = currentLine.get()) {
+                unsaved = true;
                 ++linesCount;
                 ++currentSortingOrder;
                 line->SetSortingOrder(currentSortingOrder);
-                line->SetMaterial(currentTool->drawMaterial);
+                // A tool without a material of its own keeps the stroke template's.
+                if (currentTool->drawMaterial != engine::LineMaterial{}) line->SetMaterial(currentTool->drawMaterial);
                 line->createPaintLines = currentTool->createPaintLines;
                 if (ToolContent* c = currentToolContent.get()) line->SetColor(c->value);
                 if (ThicknessSize* t = currentThickness.get()) line->SetWidth(t->value, t->value);
@@ -156,6 +166,7 @@ void GameManager::UseStampFeature() {
             o.setPosition(pointerInWorld());
             o.setLocalEulerAngles({0, 0, static_cast<float>(engine::Random::range(-15, 15))});
             ++currentSortingOrder;
+            unsaved = true;
             if (auto* sprite = o.getComponent<engine::SpriteRenderer>()) {
                 sprite->sortingOrder = currentSortingOrder;
                 sprite->sprite = stamp;
@@ -296,6 +307,7 @@ void GameManager::CleanScreen() {
     currentLine = nullptr;
     linesCount = 0;
     currentSortingOrder = 0;
+    unsaved = false;
     if (engine::RawImage* pai = Pai.get()) pai->texture = Transparente;
 }
 

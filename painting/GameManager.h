@@ -40,6 +40,7 @@ public:
     engine::Ref<ThicknessSize> currentThickness;
     std::vector<engine::Ref<engine::UiImage>> thicknessSizeImages;
     int currentSortingOrder = 0;                       // run-time
+    bool unsaved = false;                              // run-time: strokes or stamps since the last clear or save
 
     static bool interactable;
     static bool clickDownOnDrawArea;
@@ -63,6 +64,8 @@ public:
     void HideToolContents(ToolPaint* tool);
     void ShowToolContents(ToolPaint* tool);
     void CleanScreen();
+    // A written capture holds everything drawn so far.
+    void MarkSaved() { unsaved = false; }
 
     // The content index a tool shows: the shared one when the tool has it, else its last.
     static int contentIndexFor(const ToolPaint& tool);

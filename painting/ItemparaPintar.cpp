@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/RawImage.h"
 #include "painting/GameManager.h"
+#include "painting/UIEvents.h"
 
 namespace meadow {
 
@@ -28,8 +29,17 @@ void ItemparaPintar::Clicou() {
         engine::Log::warning("ItemparaPintar: ImgPintar não encontrada");
         return;
     }
+    if (auto* events = world()->findObjectOfType<UIEvents>())
+        events->PictureChosen(*this);
+    else
+        Troca();
+}
+
+void ItemparaPintar::Troca() {
+    const auto* own = object().getComponent<engine::RawImage>();
+    if (!own || !own->texture) return;
     if (auto* gm = world()->findObjectOfType<GameManager>()) gm->CleanScreen();
-    for (engine::SceneObject* o : {alvo, ImgContorno.get()}) {
+    for (engine::SceneObject* o : {ImgPintar.get(), ImgContorno.get()}) {
         auto* raw = o ? o->getComponent<engine::RawImage>() : nullptr;
         if (!raw) continue;
         raw->texture = own->texture;

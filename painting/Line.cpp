@@ -33,6 +33,9 @@ void Line::Init() {
     path_.Clear();
     if (!lineRenderer) lineRenderer = object().getComponent<engine::LineRenderer>();
     if (engine::LineRenderer* r = lineRenderer.get()) {
+        // Without a material of its own the line takes the one its renderer came with (the
+        // stroke template's), which is the plain default when the template gives none.
+        if (material == engine::LineMaterial{}) material = r->material;
         r->material = material;
         r->setWidth(startWidth, endWidth);
         r->sortingOrder = sortingOrder;

@@ -19,7 +19,7 @@ namespace meadow {
 
 class Line : public engine::Component {
 public:
-    engine::LineMaterial material;          // of the stroke
+    engine::LineMaterial material;          // of the stroke; none takes its renderer's
     engine::Color color{0, 0, 1, 1};        // at both ends
     engine::Ref<engine::LineRenderer> lineRenderer;  // found on the object at set-up
     engine::ObjectRef paintLinePrefab;      // a drip; carries a PaintLine

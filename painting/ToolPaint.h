@@ -19,7 +19,7 @@ public:
     bool lineBased = false;            // not read
     bool createPaintLines = false;     // its strokes grow drips
     bool enableContentsShadow = true;
-    engine::LineMaterial drawMaterial;
+    engine::LineMaterial drawMaterial;   // none: the stroke template's own
     bool showContents = false;         // not read
     engine::Vec2 sliderContentsCellSize{90, 115};
     engine::Vec2 sliderContentsSpacing{0, 10};

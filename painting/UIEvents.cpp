@@ -7,12 +7,15 @@
 namespace meadow {
 
 static const engine::Registration<UIEvents> registration("UIEvents", [](engine::TypeBuilder<UIEvents>& t) {
-    t.field("trashConfirmDialog", &UIEvents::trashConfirmDialog).field("gameManager", &UIEvents::gameManager);
+    t.field("trashConfirmDialog", &UIEvents::trashConfirmDialog)
+        .field("pictureConfirmDialog", &UIEvents::pictureConfirmDialog)
+        .field("gameManager", &UIEvents::gameManager);
     t.op("ToolClickEvent", &UIEvents::ToolClickEvent)
         .op("ToolContentClickEvent", &UIEvents::ToolContentClickEvent)
         .op("ThicknessSizeEvent", &UIEvents::ThicknessSizeEvent)
         .op("ShowTrashConfirmDialog", &UIEvents::ShowTrashConfirmDialog)
         .op("TrashConfirmDialogEvent", &UIEvents::TrashConfirmDialogEvent)
+        .op("PictureConfirmDialogEvent", &UIEvents::PictureConfirmDialogEvent)
         .op("EnableGameManager", &UIEvents::EnableGameManager)
         .op("DisableGameManager", &UIEvents::DisableGameManager)
         .op("OnDrawAreaClickDown", &UIEvents::OnDrawAreaClickDown)
@@ -83,34 +86,72 @@ void UIEvents::ThicknessSizeClick(ThicknessSize* thicknessSize) {
     gm->ChangeThicknessSizeColor();
 }
 
-void UIEvents::ShowTrashConfirmDialog() {
-    // What the question puts back afterwards: the pointer is on the toolbar, not drawing.
+void UIEvents::ShowTrashConfirmDialog() { ask(trashConfirmDialog.get()); }
+
+void UIEvents::TrashConfirmDialogEvent(engine::SceneObject* value) {
+    if (value && value->name() == kConfirmButton)
+        if (GameManager* gm = manager()) gm->CleanScreen();
+    closeQuestion(trashConfirmDialog.get());
+}
+
+void UIEvents::PictureChosen(ItemparaPintar& picture) {
+    GameManager* gm = manager();
+    engine::SceneObject* dialog = pictureConfirmDialog.get();
+    if (!gm || !gm->unsaved || !dialog) {
+        picture.Troca();
+        return;
+    }
+    waitingPicture_ = &picture;
+    ask(dialog);
+}
+
+void UIEvents::PictureConfirmDialogEvent(engine::SceneObject* value) {
+    ItemparaPintar* picture = waitingPicture_.get();
+    waitingPicture_ = nullptr;
+    closeQuestion(pictureConfirmDialog.get());
+    if (picture && value && value->name() == kConfirmButton) picture->Troca();
+}
+
+void UIEvents::ask(engine::SceneObject* dialog) {
+    // What the answer puts back afterwards: the pointer is on a control, not drawing.
     interactableBeforeQuestion_ = GameManager::interactable;
     DisableGameManager();
-    engine::SceneObject* dialog = trashConfirmDialog.get();
     if (!dialog) return;
     dialog->setActive(true);
     if (auto* d = dialog->getComponent<ConfirmDialog>()) d->Show();
 }
 
-void UIEvents::TrashConfirmDialogEvent(engine::SceneObject* value) {
-    if (value && value->name() == kConfirmButton)
-        if (GameManager* gm = manager()) gm->CleanScreen();
-    engine::SceneObject* dialog = trashConfirmDialog.get();
+void UIEvents::closeQuestion(engine::SceneObject* dialog) {
     if (dialog)
         if (auto* d = dialog->getComponent<ConfirmDialog>()) d->Hide();
     GameManager::interactable = interactableBeforeQuestion_;
     if (dialog) dialog->setActive(false);
 }
 
-void UIEvents::EnableGameManager() { GameManager::interactable = true; }
-
-void UIEvents::DisableGameManager() {
-    if (!GameManager::clickDownOnDrawArea) GameManager::interactable = false;
+void UIEvents::EnableGameManager() {
+    GameManager::interactable = true;
+    leftWhileHeld_ = false;
 }
 
-void UIEvents::OnDrawAreaClickDown() { GameManager::clickDownOnDrawArea = true; }
-void UIEvents::OnDrawAreaClickUp() { GameManager::clickDownOnDrawArea = false; }
+void UIEvents::DisableGameManager() {
+    if (!GameManager::clickDownOnDrawArea)
+        GameManager::interactable = false;
+    else
+        leftWhileHeld_ = true;
+}
+
+void UIEvents::OnDrawAreaClickDown() {
+    GameManager::clickDownOnDrawArea = true;
+    leftWhileHeld_ = false;
+}
+
+void UIEvents::OnDrawAreaClickUp() {
+    GameManager::clickDownOnDrawArea = false;
+    // A stroke that ended off the drawing area leaves drawing off, or the next press on a
+    // control would leave a mark.
+    if (leftWhileHeld_) GameManager::interactable = false;
+    leftWhileHeld_ = false;
+}
 
 void UIEvents::ChangeCursorToArrow() {
     if (GameManager* gm = manager()) gm->ChangeCursorToArrow();

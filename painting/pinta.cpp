@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
 #include "engine/media/ScreenCaptures.h"
 #include "engine/platform/DataFolder.h"
+#include "painting/GameManager.h"
 #include "shell/Configuracoes.h"
 #include "shell/NomeComData.h"
 #include "shell/Som.h"
@@ -71,6 +73,7 @@ void pinta::pedeCaptura(engine::LocalDateTime quando, int tentativas) {
 }
 
 void pinta::salvou() {
+    if (auto* gm = world()->findObjectOfType<GameManager>()) gm->MarkSaved();
     Som::TocaSomResource(kSomFlash);
     if (auto* salvo = Salvo.get()) salvo->setActive(true);
 }

@@ -15,7 +15,8 @@ static const Registration<LineRenderer> registration("LineRenderer", [](TypeBuil
         .field("startColor", &LineRenderer::startColor)
         .field("endColor", &LineRenderer::endColor)
         .field("sortingOrder", &LineRenderer::sortingOrder)
-        .field("useWorldSpace", &LineRenderer::useWorldSpace);
+        .field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .field("material", &LineRenderer::material);
 });
 
 void LineRenderer::setPositionCount(int count) { positions.resize(static_cast<std::size_t>(std::max(count, 0))); }

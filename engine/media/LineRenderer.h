@@ -27,7 +27,7 @@ public:
     // sortingOrder: see WorldRenderer.
     // Positions are world points; otherwise they are in the object's local space.
     bool useWorldSpace = true;
-    // Set by code (a stroke's look), not by scene files.
+    // Texture, blend and round ends (a scene file gives it as a record).
     LineMaterial material;
 
     int positionCount() const { return static_cast<int>(positions.size()); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/media/WorldClip.h"
 #include "engine/view/Camera.h"
 
 namespace engine {
@@ -34,6 +35,12 @@ void sortByDepth(std::vector<const WorldRenderer*>& renderers, const CameraView&
     }
 }
 
+Rect overlap(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 } // namespace
 
 void WorldDrawContributor::contribute(World& world, DrawList& list, Vec2 screenSize) {
@@ -58,8 +65,13 @@ void WorldDrawContributor::contribute(World& world, DrawList& list, Vec2 screenS
     for (const WorldRenderer* renderer : renderers) {
         const std::size_t first = list.commands().size();
         World::guarded(*renderer, "draw", [&] { renderer->draw(view, list); });
-        if (partial)
-            for (std::size_t i = first; i < list.commands().size(); ++i) list.commands()[i].clip = r;
+        std::optional<Rect> clip = WorldClip::clipFor(renderer->object());
+        if (partial) clip = clip ? overlap(*clip, r) : r;
+        if (!clip) continue;
+        for (std::size_t i = first; i < list.commands().size(); ++i) {
+            std::optional<Rect>& c = list.commands()[i].clip;
+            c = c ? overlap(*c, *clip) : *clip;
+        }
     }
 }
 

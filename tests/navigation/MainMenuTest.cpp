@@ -242,7 +242,8 @@ TEST_F(MainMenu, LogoutAndQuitAskFirstAndNoChangesNothing) {
     engine::AppControl::reset();
 }
 
-TEST_F(MainMenu, ThePaintingSceneNotReadyYetReturnsToTheMenu) {
+// The painting screen's back button goes through the loading screen to the main menu.
+TEST_F(MainMenu, ThePaintingScreensBackButtonReturnsThroughTheLoadingScreenToTheMenu) {
     ASSERT_TRUE(world.openSceneNow("Pintar"));
     frames(1);
     auto voltas = world.findObjectsOfType<meadow::voltarMenu>();

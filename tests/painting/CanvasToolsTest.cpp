@@ -7,6 +7,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiImage.h"
 #include "painting/GameManager.h"
+#include "painting/ItemparaPintar.h"
 #include "painting/UIEvents.h"
 #include "tests/support/CoreFixtures.h"
 
@@ -126,4 +127,71 @@ TEST_F(Canvas, TheTrashAsksClearsOnYesAndPutsBackOnlyWhatWasBefore) {
     EXPECT_EQ(gm->currentSortingOrder, 0);
     EXPECT_EQ(gm->linesCount, 0);
     EXPECT_EQ(gm->Pai->texture.value, transparent);
+}
+
+// Picking another picture over unsaved strokes asks first; nothing is lost without a yes.
+TEST_F(Canvas, AnotherPictureOverUnsavedStrokesAsksAndKeepsThemUnlessTheAnswerIsYes) {
+    auto& shown = world.createObject("ImgPintar").addComponent<engine::RawImage>();
+    auto& question = world.createObject("PerguntaFigura");
+    question.setActive(false);
+    events->pictureConfirmDialog = &question;
+    auto& item = world.createObject("Figura2");
+    auto picture = engine::Texture::fromImage(engine::Image(4, 4, {255, 255, 255, 255}), "Figura2");
+    item.addComponent<engine::RawImage>().texture = picture;
+    auto& figura = item.addComponent<meadow::ItemparaPintar>();
+    auto& yes = world.createObject(UIEvents::kConfirmButton);
+    auto& no = world.createObject("BtnNao");
+    testsupport::runFrames(world, 1);
+
+    // Nothing drawn: at once.
+    figura.Clicou();
+    EXPECT_FALSE(question.activeSelf());
+    EXPECT_EQ(shown.texture.value, picture);
+
+    shown.texture = {};
+    world.createObject("Line", gm->drawContents.get());
+    gm->unsaved = true;
+    figura.Clicou();
+    EXPECT_TRUE(question.activeSelf());
+    EXPECT_FALSE(shown.texture.value);
+    events->PictureConfirmDialogEvent(&no);
+    testsupport::runFrames(world, 1);
+    EXPECT_FALSE(question.activeSelf());
+    EXPECT_FALSE(GameManager::interactable);
+    EXPECT_FALSE(shown.texture.value);
+    EXPECT_EQ(gm->drawContents->children().size(), 1u);
+
+    figura.Clicou();
+    events->PictureConfirmDialogEvent(&yes);
+    testsupport::runFrames(world, 1);
+    EXPECT_FALSE(question.activeSelf());
+    EXPECT_EQ(shown.texture.value, picture);
+    EXPECT_TRUE(gm->drawContents->children().empty());
+
+    // Saved strokes go without a question.
+    shown.texture = {};
+    world.createObject("Line", gm->drawContents.get());
+    gm->unsaved = true;
+    gm->MarkSaved();
+    figura.Clicou();
+    EXPECT_FALSE(question.activeSelf());
+    EXPECT_EQ(shown.texture.value, picture);
+}
+
+// A stroke dragged off the drawing area and released there leaves drawing off, so the next
+// press on a control leaves no mark; coming back during the press keeps it on.
+TEST_F(Canvas, AStrokeReleasedOffTheDrawingAreaLeavesDrawingOff) {
+    events->EnableGameManager();
+    events->OnDrawAreaClickDown();
+    events->DisableGameManager();  // left the area, still pressed
+    EXPECT_TRUE(GameManager::interactable);
+    events->OnDrawAreaClickUp();
+    EXPECT_FALSE(GameManager::interactable);
+
+    events->EnableGameManager();
+    events->OnDrawAreaClickDown();
+    events->DisableGameManager();
+    events->EnableGameManager();  // back on the area before the release
+    events->OnDrawAreaClickUp();
+    EXPECT_TRUE(GameManager::interactable);
 }

@@ -106,6 +106,24 @@ TEST_F(LineFixture, SetUpAtOnceKeepsThePressPointAndTheSortingOrder) {
     EXPECT_EQ(l.lineRenderer->positions, fullRebuild(l.points));
 }
 
+// A stroke template gives its renderer a material in the scene file: a line without its own
+// takes that one; a line with its own puts it on the renderer.
+TEST_F(LineFixture, ALineWithoutAMaterialTakesItsRenderersAndOneWithAMaterialGivesIt) {
+    const engine::LineMaterial round{{}, engine::BlendMode::Blend, 6};
+    const engine::LineMaterial eraser{{}, engine::BlendMode::Opaque, 4};
+    for (bool own : {false, true}) {
+        auto& o = world.createObject("Line");
+        o.addComponent<engine::LineRenderer>().material = round;
+        auto& l = o.addComponent<Line>();
+        if (own) {
+            l.SetMaterial(eraser);
+            l.Init();
+        }
+        EXPECT_EQ(l.material, own ? eraser : round);
+        EXPECT_EQ(l.lineRenderer->material, own ? eraser : round);
+    }
+}
+
 TEST_F(LineFixture, ALineWithoutRendererIgnoresPoints) {
     auto& l = world.createObject("Bare").addComponent<Line>();
     l.AddPoint({1, 1, 0});

@@ -10,6 +10,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/platform/DataFolder.h"
 #include "painting/Album.h"
+#include "painting/GameManager.h"
 #include "painting/habilitaImgPintura.h"
 #include "painting/pinta.h"
 #include "shell/Configuracoes.h"
@@ -59,6 +60,10 @@ TEST(AlbumCamadas, EachDoneEntryGivesItsLayerLessonByLesson) {
 }
 
 struct PintarScreen : testsupport::ShippedScenes {
+    // The screen size is process-wide: later tests get theirs back.
+    const engine::Vec2 telaAntes = engine::Input::screenSize();
+    ~PintarScreen() override { engine::InputFeed::setScreenSize(telaAntes); }
+
     void abre(const std::string& didaticos, const std::string& ra, int musica = 0) {
         engine::InputFeed::setScreenSize({1280, 720});
         meadow::Configuracoes::CaminhoGaleria() = fresh.folder().string();
@@ -105,6 +110,19 @@ TEST_F(PintarScreen, TheMusicFollowsTheSetting) {
     abre("S", "", 1);
     auto* musica = world.find("Musica")->getComponent<engine::AudioSource>();
     EXPECT_FALSE(musica->enabled());
+}
+
+// The stroke template gives round ends; the tools that look otherwise (pencil grain, eraser) say so.
+TEST_F(PintarScreen, StrokesHaveRoundEndsFromTheTemplateAndThePencilItsGrain) {
+    abre("S", "");
+    auto& gm = *world.findObjectsOfType<meadow::GameManager>().front();
+    engine::SceneObject& stroke = engine::instantiate(*gm.linePrefab, gm.drawContents.get());
+    const engine::LineMaterial& material = stroke.getComponent<meadow::Line>()->material;
+    EXPECT_EQ(material.capVertices, 6);
+    EXPECT_FALSE(material.texture);
+    for (const char* tool : {"PaintTool", "WaterColorTool"})
+        EXPECT_EQ(world.find(tool)->getComponent<meadow::ToolPaint>()->drawMaterial, engine::LineMaterial{}) << tool;
+    EXPECT_TRUE(world.find("PencilTool")->getComponent<meadow::ToolPaint>()->drawMaterial.texture);
 }
 
 TEST_F(PintarScreen, ASaveWithNoScreenLeavesNoFileNoFlashNoSavedMark) {

@@ -15,7 +15,8 @@ TEST(PhysicsRegistration, SceneFilesKnowTheComponentsByNameWithTheirFields) {
                     "depth", "viewport"}},
         {"SpriteRenderer", {"sprite", "color", "sortingOrder", "pixelsPerUnit", "flipX", "flipY"}},
         {"LineRenderer", {"positions", "startWidth", "endWidth", "startColor", "endColor", "sortingOrder",
-                          "useWorldSpace"}},
+                          "useWorldSpace", "material"}},
+        {"WorldClip", {"rect"}},
     };
     for (const auto& [name, fields] : expected) {
         SCOPED_TRACE(name);

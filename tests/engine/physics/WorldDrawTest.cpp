@@ -2,6 +2,7 @@
 
 #include "engine/media/LineRenderer.h"
 #include "engine/media/SpriteRenderer.h"
+#include "engine/media/WorldClip.h"
 #include "engine/media/WorldDrawContributor.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 
@@ -222,4 +223,42 @@ TEST(WorldDrawContributor, DrawsThroughTheMainCameraBySortingOrderThenTreeOrder)
     ASSERT_FALSE(list.commands().empty());
     ASSERT_TRUE(list.commands()[0].clip);
     EXPECT_EQ(list.commands()[0].clip->width, 400);
+}
+
+// Strokes kept on a picture: every renderer under the clipping object, and only those, is cut to
+// the UI object's rectangle, within the camera's part of the screen.
+TEST(WorldClip, ClipsTheRenderersBelowItToTheRectangleOfItsUiObject) {
+    engine::World world;
+    engine::DrawList list;
+    engine::WorldDrawContributor contributor;
+    auto& camera = physicstest::pixelCamera(world);
+    camera.clearPixelViewport();
+    auto& paper = world.createObject("Papel");
+    paper.addRect().setSizeDelta({200, 100});
+    paper.setPosition({300, 250, 0});  // centred: 200..400 by 200..300
+    auto& strokes = world.createObject("Desenhos");
+    auto& clip = strokes.addComponent<engine::WorldClip>();
+    clip.rect = &paper;
+    auto& inside = line(world, "Line", {{0, 250, 0}, {800, 250, 0}}, 4);
+    inside.object().setParent(&strokes);
+    auto& deeper = world.createObject("PaintLine", &inside.object()).addComponent<LineRenderer>();
+    deeper.setPositions({{300, 0, 0}, {300, 600, 0}});
+    line(world, "Cursor", {{0, 10, 0}, {800, 10, 0}}, 4);
+
+    auto clips = [&] {
+        list.clear();
+        contributor.contribute(world, list, {800, 600});
+        std::vector<std::optional<engine::Rect>> out;
+        for (const auto& c : list.commands()) out.push_back(c.clip);
+        return out;
+    };
+    const engine::Rect onPaper{200, 200, 200, 100};
+    EXPECT_EQ(clips(), (std::vector<std::optional<engine::Rect>>{onPaper, onPaper, std::nullopt}));
+
+    camera.viewport = {0, 0, 0.3125f, 1};  // 250 pixels wide: the paper's left half
+    EXPECT_EQ(clips(), (std::vector<std::optional<engine::Rect>>{engine::Rect{200, 200, 50, 100}, engine::Rect{200, 200, 50, 100},
+                                                                 engine::Rect{0, 0, 250, 600}}));
+    camera.viewport = {0, 0, 1, 1};
+    clip.setEnabled(false);
+    EXPECT_EQ(clips(), (std::vector<std::optional<engine::Rect>>{std::nullopt, std::nullopt, std::nullopt}));
 }
