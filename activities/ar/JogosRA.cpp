@@ -201,6 +201,7 @@ engine::Sequence JogosRA::TempoAudio() {
     co_await engine::waitSeconds(1.0f);
     const InfoRA* r = rodadaAtual();
     if (!r) co_return;
+    engine::Log::info(engine::concat("JogosRA: rodada ", rodada_ + 1, " de ", Lista.size(), ": ", r->NomeObjeto));
     co_await TocarSom(r->Audio);
 }
 

@@ -183,7 +183,7 @@ def content(with_page):
     children += [home(n, p, at, guests[n]) for n, p, at in HOMES]
     children += [animal(*a) for a in ANIMALS]
     children.append(drop_area())
-    children.append(obj("Efeito", position=(0, 1.25, 0.7), active=False, children=[
+    children.append(obj("Efeito", position=(0, 0.8, 0.45), active=False, children=[
         obj("Brilho", components=[
             comp("MeshRenderer", shape="Extrusion", texture="Imagens/Jogos/Game2RA/brilho", size=[0.5, 0.5, 0.05],
                  sideColor="#F2B632"),
@@ -280,7 +280,7 @@ def loading_screen():
             comp("Slider", fillRect={"ref": "TelaLoad/SliderLogin/Preenche"}, interactable=False)], children=[
             {"name": "Preenche", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "sizeDelta": [0, 0]},
              "components": [comp("Image", sprite="Imagens/BarraPreenche")]}]),
-    ], active=False, components=[comp("Loading", Barra={"ref": "TelaLoad/SliderLogin"}, Cena="Didaticos")])
+    ], active=False, components=[comp("Loading", Barra={"ref": "TelaLoad/SliderLogin"}, Cena="LoadingJogos")])
 
 
 def activity():
