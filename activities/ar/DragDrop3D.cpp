@@ -112,15 +112,17 @@ void DragDrop3D::onTriggerExit(engine::BoxCollider& other) {
 void DragDrop3D::anima() {
     JogosRA* j = jogo();
     if (j && j->AnimacaoAnimator) {
-        if (auto* a = object().getComponent<engine::Animator>()) return a->setEnabled(true);
-        engine::Log::warning(engine::concat("DragDrop3D: ", object().name(), " não tem Animator"));
+        if (auto* a = object().getComponent<engine::Animator>())
+            a->setEnabled(true);
+        else
+            engine::Log::warning(engine::concat("DragDrop3D: ", object().name(), " não tem Animator"));
     } else if (j && j->AnimacaoAnimation) {
         if (auto* a = object().getComponent<engine::LegacyAnimation>()) {
             a->setEnabled(true);
             a->play();
-            return;
+        } else {
+            engine::Log::warning(engine::concat("DragDrop3D: ", object().name(), " não tem LegacyAnimation"));
         }
-        engine::Log::warning(engine::concat("DragDrop3D: ", object().name(), " não tem LegacyAnimation"));
     } else if (auto* nix = object().getComponent<NixTween>()) {
         nix->setEnabled(true);
     }
