@@ -215,25 +215,24 @@ engine::Sequence JogosRA::TocarSom(engine::AssetRef<engine::AudioClip> audio) {
 }
 
 void JogosRA::MsgErroCamera() {
-    if (auto* controle = engine::find("Controle")) {
-        if (auto* musica = controle->getComponent<engine::AudioSource>()) musica->stop();
-    } else {
-        engine::Log::warning("JogosRA.MsgErroCamera: a cena não tem Controle; a música segue");
+    const std::string cena = engine::Scenes::activeName();
+    if (terminaCom(cena, kSufixoSemRA)) {
+        engine::Log::warning(engine::concat("JogosRA.MsgErroCamera: ", cena, " já é a cena sem câmera"));
+        return;
     }
     auto* jogo = engine::findObjectOfType<JogosRA>();
     if (!jogo) {
         engine::Log::error("JogosRA.MsgErroCamera: a cena não tem JogosRA");
         return;
     }
+    if (auto* controle = engine::find("Controle")) {
+        if (auto* musica = controle->getComponent<engine::AudioSource>()) musica->stop();
+    } else {
+        engine::Log::warning("JogosRA.MsgErroCamera: a cena não tem Controle; a música segue");
+    }
     jogo->PodeArrastar = false;
     jogo->saindo_ = true;
     UteisDidaticos::NumJogoMenu = jogo->NumJogoDidatico;
-    LoadingDidatico::Menu = false;
-    const std::string cena = engine::Scenes::activeName();
-    if (terminaCom(cena, kSufixoSemRA)) {
-        engine::Log::warning(engine::concat("JogosRA.MsgErroCamera: ", cena, " já é a cena sem câmera"));
-        return;
-    }
     Loading* loading = loadingDe(jogo->TelaLoad, "JogosRA.MsgErroCamera");
     if (!loading) return;
     engine::Log::info(engine::concat("JogosRA: sem câmera, abrindo ", cena, kSufixoSemRA));

@@ -326,17 +326,17 @@ TEST_F(DragScene, WithoutACameraTheTwinWithoutArLoadsAndTheHookGoesWithTheScene)
     frame();  // no camera opens
     EXPECT_FALSE(musica->isPlaying());
     EXPECT_EQ(meadow::UteisDidaticos::NumJogoMenu, 1);
-    EXPECT_FALSE(meadow::LoadingDidatico::Menu);
     ASSERT_TRUE(obj("TelaLoad").activeSelf());
     EXPECT_EQ(obj("TelaLoad").getComponent<meadow::Loading>()->Cena, "Jogo3_RA_SemRA");
     seconds(3);
     EXPECT_FALSE(jogo().PodeArrastar) << "the prompt's end freed dragging while leaving";
 
-    // In the twin the fallback never appends "_SemRA" twice.
+    // In the twin the fallback never appends "_SemRA" twice, and the activity goes on.
     abre("Jogo2_RA_SemRA");
     JogosRA::MsgErroCamera();
     EXPECT_FALSE(obj("TelaLoad").activeSelf());
     EXPECT_TRUE(engine::Log::contains("já é a cena sem câmera"));
+    ateArrastar();
 
     // A scene without JogosRA: the hook went with the last one.
     ASSERT_TRUE(world.openSceneNow("Jogo2_RA"));
