@@ -41,14 +41,24 @@ void ativa(const engine::ObjectRef& objeto, bool ativo) {
     if (auto* o = objeto.get()) o->setActive(ativo);
 }
 
-// The AR activity of the scene (GameRAClick) and one of its numbers; empty with a log line.
-std::optional<int> numeroDaAtividadeRA(const char* campo) {
-    engine::Component* atividade = ComponentePorNome::encontra("GameRAClick");
-    if (!atividade) {
-        engine::Log::error(engine::concat("Recompensa: a cena não tem GameRAClick para ler ", campo));
-        return std::nullopt;
-    }
-    return ComponentePorNome::leInt(*atividade, campo);
+// The AR activities and the names of their AR number and of their 2D activity's index.
+struct AtividadeRA {
+    const char* tipo;
+    const char* numeroRA;
+    const char* numeroDidatico;
+};
+constexpr AtividadeRA kAtividadesRA[] = {{"GameRAClick", "NumDidaticoRA", "NumDidatico"},
+                                         {"JogosRA", "NumJogo", "NumJogoDidatico"}};
+
+// One of the numbers of the scene's AR activity (tap-to-answer or drag-and-place); empty with a
+// log line when the scene has neither.
+std::optional<int> numeroDaAtividadeRA(bool didatico) {
+    for (const AtividadeRA& a : kAtividadesRA)
+        if (engine::Component* atividade = ComponentePorNome::encontra(a.tipo))
+            return ComponentePorNome::leInt(*atividade, didatico ? a.numeroDidatico : a.numeroRA);
+    engine::Log::error(engine::concat("Recompensa: a cena não tem GameRAClick nem JogosRA para ler ",
+                                      didatico ? "o número da atividade" : "o número RA"));
+    return std::nullopt;
 }
 
 } // namespace
@@ -57,7 +67,7 @@ void Recompensa::start() {
     if (RA) {
         mostra(ObjImgPintar, ImgPintar);
         mostra(ObjImgAlbum, ImgAlbum);
-        if (auto numero = numeroDaAtividadeRA("NumDidaticoRA")) controleGeral::completouDidaticoRA(*numero);
+        if (auto numero = numeroDaAtividadeRA(false)) controleGeral::completouDidaticoRA(*numero);
         return;
     }
     auto* host = engine::findObjectOfType<UteisDidaticos>();
@@ -106,7 +116,7 @@ void Recompensa::voltarRA() {
     Loading* loading = telaLoad("voltarRA");
     if (!loading) return;
     // Without the AR activity the host still opens, on the activity it last had.
-    if (auto numero = numeroDaAtividadeRA("NumDidatico")) UteisDidaticos::NumJogoMenu = *numero;
+    if (auto numero = numeroDaAtividadeRA(true)) UteisDidaticos::NumJogoMenu = *numero;
     LoadingDidatico::Menu = false;
     loading->Cena = "Didaticos";
     TelaLoad->setActive(true);

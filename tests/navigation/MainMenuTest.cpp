@@ -261,7 +261,7 @@ TEST_F(MainMenu, TheArScenesNotReadyYetReturnToTheirActivity) {
     const struct {
         const char* cena;
         int atividade;
-    } casos[] = {{"Game2_RA", 1}, {"Game6_RA", 5}, {"Game10_RA", 9}};
+    } casos[] = {{"Game6_RA", 5}, {"Game10_RA", 9}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cena);
         meadow::UteisDidaticos::NumJogoMenu = c.atividade;
@@ -276,4 +276,22 @@ TEST_F(MainMenu, TheArScenesNotReadyYetReturnToTheirActivity) {
         seconds(1);
         EXPECT_EQ(meadow::UteisDidaticos::GuardaNumJogoAtual, c.atividade);
     }
+}
+
+// Lesson 2's camera activity: with no camera it gives way to its twin on the page's picture,
+// whose close button comes back to the lesson.
+TEST_F(MainMenu, TheDragActivityOfLessonTwoFallsBackToItsTwinAndReturnsToTheLesson) {
+    meadow::UteisDidaticos::NumJogoMenu = 7;
+    ASSERT_TRUE(world.openSceneNow("Game2_RA"));
+    frames(1);
+    seconds(2.5);
+    ASSERT_EQ(world.activeSceneName(), "Game2_RA_SemRA");
+    EXPECT_EQ(meadow::UteisDidaticos::NumJogoMenu, 1);
+    world.find("BtnFechar")->getComponent<engine::Button>()->press();
+    frames(1);
+    EXPECT_NE(world.find("SliderLogin"), nullptr);
+    seconds(3);
+    ASSERT_EQ(world.activeSceneName(), "Didaticos");
+    seconds(1);
+    EXPECT_EQ(meadow::UteisDidaticos::GuardaNumJogoAtual, 1);
 }
