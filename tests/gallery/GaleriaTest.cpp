@@ -297,6 +297,30 @@ TEST_F(GalleryPanel, ThumbnailsAndTheEnlargedPictureAreDecodedAtTheSizeTheyAreSh
     EXPECT_EQ(Galeria::ImagemClicada, foto->texture.value) << "the shared state keeps the thumbnail's texture";
 }
 
+// On a real clock no frame waits for a picture: frames go on while the frames of the page fill
+// in, and the page ends as it does on the virtual clock.
+TEST_F(GalleryPanel, OnARealClockThePageFillsInOverLaterFrames) {
+    world.setWaitsForBackgroundWork(false);
+    fotos(7);
+    abre();
+    auto prontas = [&] {
+        int n = 0;
+        for (SceneObject* m : miniaturas()) n += m->getComponent<meadow::ImagemClique>()->Imagem->isActiveAndEnabled();
+        return n;
+    };
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (prontas() < 6 && std::chrono::steady_clock::now() < limite) frames(1);
+    auto shown = miniaturas();
+    ASSERT_EQ(shown.size(), 6u);
+    ASSERT_EQ(prontas(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(largura(shown[i]), 17 - i) << "thumbnail " << i;
+        EXPECT_EQ(em(shown[i]), lugar(i % 3, i / 3)) << "thumbnail " << i;
+        EXPECT_TRUE(shown[i]->getComponent<engine::Button>()->interactable) << "thumbnail " << i;
+    }
+    EXPECT_EQ(marcas(), "xo");
+}
+
 TEST_F(GalleryPanel, APageSeenAgainShowsTheThumbnailsKeptInMemoryUntilAFileIsWrittenAnew) {
     fotos(2);
     auto texturas = [&] {
