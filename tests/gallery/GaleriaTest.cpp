@@ -298,7 +298,7 @@ TEST_F(GalleryPanel, ThumbnailsAndTheEnlargedPictureAreDecodedAtTheSizeTheyAreSh
 }
 
 // On a real clock no frame waits for a picture: frames go on while the frames of the page fill
-// in, and the page ends as it does on the virtual clock.
+// in, and the page ends as it does on the virtual clock; so does the enlarged picture.
 TEST_F(GalleryPanel, OnARealClockThePageFillsInOverLaterFrames) {
     world.setWaitsForBackgroundWork(false);
     fotos(7);
@@ -319,6 +319,21 @@ TEST_F(GalleryPanel, OnARealClockThePageFillsInOverLaterFrames) {
         EXPECT_TRUE(shown[i]->getComponent<engine::Button>()->interactable) << "thumbnail " << i;
     }
     EXPECT_EQ(marcas(), "xo");
+
+    // The enlarged picture starts as its thumbnail and is sharpened once decoded for the screen.
+    foto("grande.png", 900, 600);
+    menu().clickFechaGaleria();
+    frames(10);
+    abre();
+    while (prontas() < 6 && std::chrono::steady_clock::now() < limite) frames(1);
+    auto* pequena = miniaturas().at(0)->getComponent<meadow::ImagemClique>()->Imagem.get();
+    ASSERT_TRUE(pequena->texture);
+    toca(miniaturas().at(0));
+    auto* imagem = objeto("ImagemGrande/ImagemGrandeColocado").getComponent<engine::RawImage>();
+    while (imagem->texture == pequena->texture && std::chrono::steady_clock::now() < limite) frames(1);
+    ASSERT_NE(imagem->texture, pequena->texture);
+    EXPECT_EQ(imagem->texture->width(), 900);
+    EXPECT_GT(imagem->texture->decodedScale(), pequena->texture->decodedScale());
 }
 
 TEST_F(GalleryPanel, APageSeenAgainShowsTheThumbnailsKeptInMemoryUntilAFileIsWrittenAnew) {
