@@ -303,10 +303,8 @@ void Galeria::ClicouNaImagem() {
 engine::Sequence Galeria::AmpliaNaTela(std::shared_ptr<engine::BackgroundTextureDecode> decodificacao, std::string caminho) {
     // On the virtual clock the picture is there in the frame of the tap, as every run must be the same.
     auto* imagem = ImagemGrandeColocado.get();
-    if (imagem && imagem->world() && imagem->world()->waitsForBackgroundWork())
-        decodificacao->wait();
-    else
-        co_await engine::waitUntil([decodificacao] { return decodificacao->ready(); });
+    if (imagem && imagem->world() && imagem->world()->waitsForBackgroundWork()) decodificacao->wait();
+    while (!decodificacao->ready()) co_await engine::nextFrame();
     imagem = ImagemGrandeColocado.get();
     std::shared_ptr<engine::Texture> textura = decodificacao->texture();
     // A picture that fails now keeps its thumbnail; another tap meanwhile has its own decoding.
