@@ -1,10 +1,16 @@
 #pragma once
 // How far a picture must be scaled to fit inside a box, keeping its aspect.
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace meadow {
 
 // The largest uniform scale at which `tamanho` fits inside `caixa`; 1 for an empty size.
 float escalaQueCabe(engine::Vec2 tamanho, engine::Vec2 caixa);
+
+// The share of its sides to decode a picture of `tamanho` at, to fill `caixaNaTela` (screen
+// pixels) and no more: in (0, 1], and never more than `maxPixels` decoded.
+double escalaParaDecodificar(engine::Vec2 tamanho, engine::Vec2 caixaNaTela, std::uint64_t maxPixels);
 
 } // namespace meadow

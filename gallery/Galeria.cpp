@@ -1,13 +1,16 @@
 #include "gallery/Galeria.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/media/Png.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "gallery/Encaixe.h"
 #include "gallery/ImagemClique.h"
 #include "gallery/OrdemGaleria.h"
@@ -50,6 +53,11 @@ void mostra(const engine::ObjectRef& objeto, bool ativo, const char* campo) { Ob
 
 engine::DataFolder pasta() { return engine::DataFolder(Configuracoes::CaminhoGaleria()); }
 
+// Whatever wrote it, a file that is no picture only loses its slot.
+void foraDaGaleria(const std::string& nome) {
+    engine::Log::warning(engine::concat("Galeria: \"", nome, "\" não é uma imagem PNG válida; fica de fora"));
+}
+
 int paginasPara(std::size_t arquivos) {
     return static_cast<int>((arquivos + Galeria::kPorPagina - 1) / Galeria::kPorPagina);
 }
@@ -79,6 +87,7 @@ void Galeria::PegaArquivos() {
         return true;
     });
     for (engine::SceneObject* item : itens) engine::destroy(*item);
+    vagas_.clear();
     ListaparaCarregar = maisNovasPrimeiro(Configuracoes::CaminhoGaleria(), pasta().list("*.png"));
     startSequence(CarregaPagina(++recargas_));
 }
@@ -87,23 +96,70 @@ engine::Sequence Galeria::CarregaPagina(int recarga) {
     co_await engine::endOfFrame();
     // Two refreshes in one frame (a page button pressed as the panel opens) would both place a page.
     if (recarga != recargas_) co_return;
-    const int total = static_cast<int>(ListaparaCarregar.size());
+    mostraveis_ = leMostraveis();
+    montaPagina();
+    // On the virtual clock the page is whole in this frame, as every run must be the same; its
+    // pictures still decode side by side on the worker threads.
+    const bool espera = world() && world()->waitsForBackgroundWork();
+    while (decodificando()) {
+        if (espera) {
+            for (const Vaga& v : vagas_)
+                if (v.decodificacao) v.decodificacao->wait();
+        } else {
+            co_await engine::nextFrame();
+            if (recarga != recargas_) co_return;
+        }
+        recebeProntas();
+    }
+}
+
+std::vector<Galeria::Mostravel> Galeria::leMostraveis() {
+    std::vector<Mostravel> out;
+    for (const std::string& nome : ListaparaCarregar) {
+        const std::filesystem::path arquivo = std::filesystem::path(Configuracoes::CaminhoGaleria()) / nome;
+        if (auto q = quebradas_.find(nome); q != quebradas_.end()) {
+            std::error_code erro;
+            if (std::filesystem::last_write_time(arquivo, erro) == q->second && !erro) continue;
+            quebradas_.erase(q);
+        }
+        // Only the header: a file it refuses (damaged, or larger than any picture may be) keeps no slot.
+        const engine::PngDecodeResult cabecalho = engine::Png::readFileHeader(arquivo);
+        if (!cabecalho.error.empty()) {
+            foraDaGaleria(nome);
+            continue;
+        }
+        out.push_back({nome, engine::Vec2(static_cast<float>(cabecalho.sourceWidth),
+                                          static_cast<float>(cabecalho.sourceHeight))});
+    }
+    return out;
+}
+
+void Galeria::montaPagina() {
+    const int total = static_cast<int>(mostraveis_.size());
     if (pagina > total - 1) {
         pagina = 0;
         paginaAtual = 0;
     }
+    // A thumbnail already on the page keeps its object and its picture; it may only move.
+    std::vector<Vaga> novas;
+    for (int i = pagina; i < total && i < pagina + kPorPagina; ++i) {
+        const Mostravel& m = mostraveis_[static_cast<std::size_t>(i)];
+        auto ja = std::find_if(vagas_.begin(), vagas_.end(), [&](const Vaga& v) { return v.nome == m.nome && v.foto; });
+        if (ja != vagas_.end())
+            novas.push_back(std::exchange(*ja, Vaga{}));
+        else if (auto v = novaVaga(m))
+            novas.push_back(std::move(*v));
+    }
+    for (const Vaga& v : vagas_)
+        if (auto* foto = v.foto.get()) engine::destroy(*foto);
+    vagas_ = std::move(novas);
+
     int coluna = 0;
     int linha = 0;
-    for (int i = pagina; i < total && i < pagina + kPorPagina; ++i) {
-        const std::string& nome = ListaparaCarregar[static_cast<std::size_t>(i)];
-        auto textura = engine::Texture::fromPngFileWithin(std::filesystem::path(Configuracoes::CaminhoGaleria()) / nome,
-                                                          engine::Texture::kScreenPixels);
-        if (!textura) {
-            // Whatever wrote it, a file that is no picture only loses its slot.
-            engine::Log::warning(engine::concat("Galeria: \"", nome, "\" não é uma imagem PNG válida; fica de fora"));
-            continue;
-        }
-        colocaFoto(nome, textura, coluna, linha);
+    for (const Vaga& v : vagas_) {
+        if (auto* foto = v.foto.get())
+            foto->setLocalPosition(engine::Vec3(InicioPrateleiraX + Espaco * static_cast<float>(coluna),
+                                                InicioPrateleiraY + EspacoAbaixo * static_cast<float>(linha), 0));
         if (coluna + 1 < Vagas) {
             ++coluna;
         } else {
@@ -111,34 +167,88 @@ engine::Sequence Galeria::CarregaPagina(int recarga) {
             --linha;
         }
     }
-    const int paginas = paginasPara(ListaparaCarregar.size());
+    const int paginas = paginasPara(mostraveis_.size());
     colocaIndicadores(paginas);
     mostra(BtnVai, paginas > paginaAtual + 1, "BtnVai");
     mostra(BtnVolta, paginaAtual > 0, "BtnVolta");
 }
 
-void Galeria::colocaFoto(const std::string& nome, const std::shared_ptr<engine::Texture>& textura, int coluna, int linha) {
-    if (!ObjetoDaCena::existe(PrefabFoto, "Galeria", "PrefabFoto")) return;
+std::optional<Galeria::Vaga> Galeria::novaVaga(const Mostravel& m) {
+    if (!ObjetoDaCena::existe(PrefabFoto, "Galeria", "PrefabFoto")) return std::nullopt;
     engine::SceneObject& foto = engine::instantiate(*PrefabFoto, &object());
-    foto.setLocalPosition(engine::Vec3(InicioPrateleiraX + Espaco * static_cast<float>(coluna),
-                                       InicioPrateleiraY + EspacoAbaixo * static_cast<float>(linha), 0));
     foto.setLocalScale(engine::Vec3(1));
+    Vaga vaga{m.nome, engine::ObjectRef(&foto)};
     auto* clique = foto.getComponent<ImagemClique>();
     auto* imagem = clique ? clique->Imagem.get() : nullptr;
     if (!imagem) {
         engine::Log::error("Galeria: PrefabFoto não tem ImagemClique com a sua imagem");
-        return;
+        return vaga;
     }
-    clique->url = Configuracoes::CaminhoGaleria() + "/" + nome;
-    imagem->texture = engine::AssetRef<engine::Texture>(textura);
-    // The picture keeps its aspect inside the frame the template gives it.
+    clique->url = Configuracoes::CaminhoGaleria() + "/" + m.nome;
+    // The picture keeps its aspect inside the frame the template gives it, and is decoded for
+    // that frame's pixels on the screen.
+    engine::Vec2 naTela(0, 0);
     if (auto* r = imagem->object().rect()) {
-        const engine::Vec2 tamanho(static_cast<float>(textura->width()), static_cast<float>(textura->height()));
-        r->setSizeDelta(tamanho * escalaQueCabe(tamanho, r->sizeDelta()));
+        r->setSizeDelta(m.tamanho * escalaQueCabe(m.tamanho, r->sizeDelta()));
+        const engine::Vec3 escala = imagem->object().lossyScale();
+        naTela = r->sizeDelta() * engine::Vec2(std::abs(escala.x), std::abs(escala.y));
     }
+    vaga.escala = escalaParaDecodificar(m.tamanho, naTela, engine::Texture::kScreenPixels);
+    if (auto guardada = miniaturas_.procura(clique->url, vaga.escala)) {
+        poeFoto(vaga, std::move(guardada));
+        return vaga;
+    }
+    // Until its picture comes the frame stands empty and cannot be tapped.
+    imagem->setEnabled(false);
+    if (auto* botao = foto.getComponent<engine::Button>()) botao->setInteractable(false);
+    vaga.decodificacao = std::make_shared<engine::BackgroundTextureDecode>(std::filesystem::path(clique->url), vaga.escala);
+    return vaga;
+}
+
+void Galeria::poeFoto(const Vaga& vaga, std::shared_ptr<engine::Texture> textura) {
+    auto* foto = vaga.foto.get();
+    auto* clique = foto ? foto->getComponent<ImagemClique>() : nullptr;
+    auto* imagem = clique ? clique->Imagem.get() : nullptr;
+    if (!imagem) return;
+    imagem->texture = engine::AssetRef<engine::Texture>(std::move(textura));
+    imagem->setEnabled(true);
+    if (auto* botao = foto->getComponent<engine::Button>()) botao->setInteractable(true);
+}
+
+bool Galeria::decodificando() const {
+    return std::any_of(vagas_.begin(), vagas_.end(), [](const Vaga& v) { return v.decodificacao != nullptr; });
+}
+
+void Galeria::recebeProntas() {
+    bool faltou = false;
+    for (Vaga& v : vagas_) {
+        if (!v.decodificacao || !v.decodificacao->ready()) continue;
+        std::shared_ptr<engine::Texture> textura = v.decodificacao->texture();
+        v.decodificacao.reset();
+        if (!textura) {
+            // Its header was fine, its rows are not: it leaves the pages and the next takes its slot.
+            std::error_code erro;
+            quebradas_[v.nome] =
+                std::filesystem::last_write_time(std::filesystem::path(Configuracoes::CaminhoGaleria()) / v.nome, erro);
+            std::erase_if(mostraveis_, [&](const Mostravel& m) { return m.nome == v.nome; });
+            foraDaGaleria(v.nome);
+            faltou = true;
+            continue;
+        }
+        miniaturas_.guarda(std::filesystem::path(Configuracoes::CaminhoGaleria()) / v.nome, v.escala, textura);
+        poeFoto(v, std::move(textura));
+    }
+    if (faltou) montaPagina();
 }
 
 void Galeria::colocaIndicadores(int paginas) {
+    // A refill after a picture dropped out counts the pages again.
+    if (auto* pai = PaiIndicador.get()) {
+        std::vector<engine::SceneObject*> antigas;
+        for (auto& m : pai->children())
+            if (m->compareTag(TAG_ITEM) && !m->isDestroyPending()) antigas.push_back(m.get());
+        for (engine::SceneObject* m : antigas) engine::destroy(*m);
+    }
     if (paginas <= 0) return;
     // Both fields are told when both are empty.
     const bool modelo = ObjetoDaCena::existe(PrefabIndicador, "Galeria", "PrefabIndicador");
@@ -179,6 +289,27 @@ void Galeria::ClicouNaImagem() {
         escala = escalaQueCabe(r->sizeDelta(), LimiteImagemGrande);
     imagem->object().setLocalScale(engine::Vec3(escala));
     engine::PreferenceStore::current().setString("NomeImg", ImagemClicadaTXT);
+
+    // The thumbnail stands in until the picture is decoded for the pixels it covers on the screen.
+    const engine::SceneObject* pai = imagem->object().parent();
+    const float naTela = escala * (pai ? std::abs(pai->lossyScale().x) : 1.0f);
+    const engine::Vec2 tamanho(static_cast<float>(ImagemClicada->width()), static_cast<float>(ImagemClicada->height()));
+    const double alvo = escalaParaDecodificar(tamanho, tamanho * naTela, engine::Texture::kScreenPixels);
+    if (ImagemClicadaTXT.empty() || alvo <= ImagemClicada->decodedScale() * 1.001) return;
+    auto decodificacao = std::make_shared<engine::BackgroundTextureDecode>(ImagemClicadaTXT, alvo);
+    imagem->startSequence(AmpliaNaTela(std::move(decodificacao), ImagemClicadaTXT));
+}
+
+engine::Sequence Galeria::AmpliaNaTela(std::shared_ptr<engine::BackgroundTextureDecode> decodificacao, std::string caminho) {
+    // On the virtual clock the picture is there in the frame of the tap, as every run must be the same.
+    auto* imagem = ImagemGrandeColocado.get();
+    if (imagem && imagem->world() && imagem->world()->waitsForBackgroundWork()) decodificacao->wait();
+    while (!decodificacao->ready()) co_await engine::nextFrame();
+    imagem = ImagemGrandeColocado.get();
+    std::shared_ptr<engine::Texture> textura = decodificacao->texture();
+    // A picture that fails now keeps its thumbnail; another tap meanwhile has its own decoding.
+    if (!imagem || !textura || caminho != ImagemClicadaTXT) co_return;
+    imagem->texture = engine::AssetRef<engine::Texture>(std::move(textura));
 }
 
 void Galeria::ClicouDel() { mostra(Pergunta, true, "Pergunta"); }

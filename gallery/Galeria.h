@@ -4,6 +4,12 @@
 // marks and next/previous buttons. A tapped thumbnail is enlarged to fill the picture area; the
 // enlarged picture can be deleted after a confirmation or shared through the platform's share
 // sheet. Each showing of the panel starts again on page 0 with a fresh listing of the folder.
+//
+// Pages count only the pictures that can be shown: a file whose header is refused, or that fails
+// while it is decoded, keeps no slot. Thumbnails are decoded on worker threads at the size they are
+// shown at (an empty frame stands in meanwhile), the enlarged picture at the size of the screen.
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +20,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Sequence.h"
+#include "engine/media/BackgroundTextureDecode.h"
 #include "engine/media/Texture.h"
 #include "engine/ui/RawImage.h"
+#include "gallery/CacheMiniaturas.h"
 
 namespace meadow {
 
@@ -63,16 +71,41 @@ public:
     const std::vector<std::string>& arquivos() const { return ListaparaCarregar; }
 
 private:
-    int pagina = 0;       // list index of the first file on the page on screen
+    // A listed file whose header promises a picture.
+    struct Mostravel {
+        std::string nome;
+        engine::Vec2 tamanho;
+    };
+    // A thumbnail on the page: its picture still decoding until `decodificacao` is gone.
+    struct Vaga {
+        std::string nome;
+        engine::ObjectRef foto;
+        double escala = 1;  // the share of its sides it is decoded at
+        std::shared_ptr<engine::BackgroundTextureDecode> decodificacao;
+    };
+
+    int pagina = 0;       // index in mostraveis_ of the first picture on the page on screen
     int paginaAtual = 0;  // page number on screen, from 0
     std::vector<std::string> ListaparaCarregar;
+    std::vector<Mostravel> mostraveis_;
+    std::vector<Vaga> vagas_;
+    // Files that failed while decoded, with their file time: no slot until they are written anew.
+    std::map<std::string, std::filesystem::file_time_type> quebradas_;
+    CacheMiniaturas miniaturas_;
     int recargas_ = 0;    // a newer refresh makes a pending one stand down
 
     engine::Sequence CarregaPagina(int recarga);
-    void colocaFoto(const std::string& nome, const std::shared_ptr<engine::Texture>& textura, int coluna, int linha);
+    std::vector<Mostravel> leMostraveis();
+    void montaPagina();
+    std::optional<Vaga> novaVaga(const Mostravel& m);
+    bool decodificando() const;
+    void recebeProntas();
+    static void poeFoto(const Vaga& vaga, std::shared_ptr<engine::Texture> textura);
     void colocaIndicadores(int paginas);
     // The file name of `caminho` when it is a file of the gallery folder that this gallery listed.
     std::optional<std::string> arquivoListado(const std::string& caminho) const;
+    static engine::Sequence AmpliaNaTela(std::shared_ptr<engine::BackgroundTextureDecode> decodificacao,
+                                         std::string caminho);
 };
 
 } // namespace meadow

@@ -97,6 +97,7 @@ public:
     // every run the same) or goes on while the work is done, its progress moving (real time: no
     // frame blocks).
     void setWaitsForBackgroundWork(bool waits) { waitsForBackgroundWork_ = waits; }
+    bool waitsForBackgroundWork() const { return waitsForBackgroundWork_; }
     // Scenes closed so far (replaced or unloaded): what they held may be let go once it changes.
     std::uint64_t scenesClosed() const { return scenesClosed_; }
     // Builds and opens a scene now (first scene at start-up; tests). False if it failed.

@@ -29,7 +29,12 @@ double Texture::shownScaleFor(int screenWidth, int screenHeight) {
 }
 
 std::shared_ptr<Texture> Texture::fromPngFile(const std::filesystem::path& path, std::string resourcePath) {
-    const double scale = shownScale();
+    return fromPngFileAtScale(path, shownScale(), std::move(resourcePath));
+}
+
+std::shared_ptr<Texture> Texture::fromPngFileAtScale(const std::filesystem::path& path, double scale,
+                                                     std::string resourcePath) {
+    if (!(scale > 0) || scale > 1) scale = 1;
     PngDecodeResult decoded = scale < 1 ? Png::decodeFileAtScale(path, scale) : Png::decodeFile(path);
     if (!decoded) return nullptr;
     auto texture = std::make_shared<Texture>(std::make_shared<Image>(std::move(*decoded.image)), path.stem().string(),

@@ -48,6 +48,10 @@ public:
     // The name is the file's stem; resourcePath is the name content refers to it by. Decoded at
     // shownScale().
     static std::shared_ptr<Texture> fromPngFile(const std::filesystem::path& path, std::string resourcePath = {});
+    // The same at `scale` of its sides (1 outside (0, 1)), whatever shownScale() is: a picture
+    // decoded for the box it is shown in. Safe on a worker thread.
+    static std::shared_ptr<Texture> fromPngFileAtScale(const std::filesystem::path& path, double scale,
+                                                       std::string resourcePath = {});
     // The same, its header read now and its pixels decoded on a worker thread (BackgroundWork):
     // whoever asks for them first waits for the rest of the decoding.
     static std::shared_ptr<Texture> fromPngFileInBackground(const std::filesystem::path& path,
@@ -69,6 +73,8 @@ public:
     // The picture's own size: its file's sides, whatever it was decoded at; else its pixels'.
     int width() const { return file_.empty() ? image_->width() : fileWidth_; }
     int height() const { return file_.empty() ? image_->height() : fileHeight_; }
+    // The share of its sides the pixels were decoded at (1: whole).
+    double decodedScale() const { return scale_; }
 
     // The pixels as decoded (read again from the file if they were let go).
     const Image& image() const;

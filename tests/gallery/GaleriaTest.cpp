@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
+#include <set>
 
 #include "engine/core/World.h"
 #include "engine/media/Png.h"
@@ -62,6 +64,17 @@ struct GalleryPanel : testsupport::ShippedScenes {
         ASSERT_TRUE(engine::Png::writeFile(engine::Image(w, h, {30, 120, 200, 255}), fresh.folder() / nome));
         std::filesystem::last_write_time(fresh.folder() / nome, salvas_ + std::chrono::minutes(++gravadas_));
     }
+    // Written as they come, each a minute after the one before, like foto().
+    void arquivo(const std::string& nome, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(fresh.folder() / nome, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::filesystem::last_write_time(fresh.folder() / nome, salvas_ + std::chrono::minutes(++gravadas_));
+    }
+    std::set<std::string> nomesNaPasta() {
+        std::set<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(fresh.folder())) out.insert(e.path().filename().string());
+        return out;
+    }
     std::filesystem::file_time_type salvas_ = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     int gravadas_ = 0;
     void abre() {
@@ -104,6 +117,43 @@ struct GalleryPanel : testsupport::ShippedScenes {
         frames(1);
     }
 };
+
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A PNG that only announces a picture of 16384x16384: a valid header and nothing behind it.
+std::vector<std::uint8_t> soCabecalhoGigante() {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto chunk = [&](const char* tipo, std::vector<std::uint8_t> dados) {
+        const auto n = static_cast<std::uint32_t>(dados.size());
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<std::uint8_t>(n >> s));
+        const std::size_t inicio = png.size();
+        png.insert(png.end(), tipo, tipo + 4);
+        png.insert(png.end(), dados.begin(), dados.end());
+        const std::uint32_t c = crc32(png.data() + inicio, png.size() - inicio);
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<std::uint8_t>(c >> s));
+    };
+    chunk("IHDR", {0, 0, 0x40, 0, 0, 0, 0x40, 0, 8, 6, 0, 0, 0});
+    chunk("IDAT", {});
+    chunk("IEND", {});
+    return png;
+}
+
+// A real picture cut in half: its header is fine, its rows end too early.
+std::vector<std::uint8_t> cortada() {
+    engine::Image imagem(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) imagem.setPixel(x, y, {static_cast<std::uint8_t>(x * 37 + y * 11), 90, 200, 255});
+    auto bytes = engine::Png::encode(imagem).bytes;
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}
 
 } // namespace
 
@@ -178,6 +228,138 @@ TEST_F(GalleryPanel, AFileThatIsNoPictureLosesItsSlotAndOnlyPngFilesAreListed) {
     EXPECT_EQ(em(shown[1]), lugar(1, 0));  // the next file took the broken one's slot
     EXPECT_TRUE(engine::Log::contains("foto2.png\" não é uma imagem PNG válida"));
     EXPECT_EQ(marcas(), "x");
+}
+
+// Damaged, cut and impossibly large files among the newest: none keeps a slot, none counts as a
+// page, and the good pictures fill page one in their order.
+TEST_F(GalleryPanel, OnlyPicturesThatCanBeShownTakeSlotsAndCountInThePages) {
+    foto("foto1.png", 11, 8);
+    foto("foto2.png", 12, 8);
+    arquivo("cortada.png", cortada());
+    foto("foto3.png", 13, 8);
+    arquivo("gigante.png", soCabecalhoGigante());
+    foto("foto4.png", 14, 8);
+    arquivo("lixo.png", {'n', 'o', 'p', 'e'});
+    foto("foto5.png", 15, 8);
+    foto("foto6.png", 16, 8);
+    const auto antes = nomesNaPasta();
+    abre();
+    auto shown = miniaturas();
+    ASSERT_EQ(shown.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(largura(shown[i]), 16 - i) << "thumbnail " << i;
+        EXPECT_EQ(em(shown[i]), lugar(i % 3, i / 3)) << "thumbnail " << i;
+    }
+    EXPECT_EQ(marcas(), "x");
+    EXPECT_FALSE(vai());
+    for (const char* nome : {"cortada.png", "gigante.png", "lixo.png"})
+        EXPECT_TRUE(engine::Log::contains(std::string(nome) + "\" não é uma imagem PNG válida")) << nome;
+    EXPECT_EQ(nomesNaPasta(), antes) << "the gallery writes nothing into the picture folder";
+
+    // A seventh good picture makes a second page, and it holds that one alone.
+    menu().clickFechaGaleria();
+    frames(10);
+    foto("foto7.png", 17, 8);
+    abre();
+    EXPECT_EQ(marcas(), "xo");
+    pagina(true);
+    ASSERT_EQ(miniaturas().size(), 1u);
+    EXPECT_EQ(largura(miniaturas()[0]), 11);
+    EXPECT_FALSE(vai());
+}
+
+// A thumbnail has the pixels its frame shows on the screen, the enlarged picture those of the
+// picture area, both decoded off the main thread; the decoder never holds a picture whole.
+TEST_F(GalleryPanel, ThumbnailsAndTheEnlargedPictureAreDecodedAtTheSizeTheyAreShown) {
+    engine::Image grande(1800, 1200);
+    for (int y = 0; y < grande.height(); ++y)
+        for (int x = 0; x < grande.width(); ++x) grande.setPixel(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 80, 255});
+    ASSERT_TRUE(engine::Png::writeFile(grande, fresh.folder() / "grande.png"));
+    const std::size_t antes = engine::PngDecoderMemory::inUse();
+    engine::PngDecoderMemory::resetPeak();
+    abre();
+    EXPECT_LT(engine::PngDecoderMemory::peak() - antes, 1800u * 1200 * 4 / 8) << "the thumbnail and a row, never the picture";
+
+    SceneObject* miniatura = miniaturas().at(0);
+    auto* foto = miniatura->getComponent<meadow::ImagemClique>()->Imagem.get();
+    const auto& pequena = foto->texture->image();
+    EXPECT_EQ(foto->texture->width(), 1800) << "layouts see the picture's own size";
+    const float naTela = foto->object().rect()->sizeDelta().x * foto->object().lossyScale().x;
+    EXPECT_NEAR(pequena.width(), naTela, 1.0f);
+    EXPECT_TRUE(foto->isActiveAndEnabled());
+
+    toca(miniatura);
+    auto* imagem = objeto("ImagemGrande/ImagemGrandeColocado").getComponent<engine::RawImage>();
+    ASSERT_NE(imagem->texture.value, foto->texture.value);
+    EXPECT_EQ(imagem->texture->width(), 1800);
+    const float ampliada = 1800 * imagem->object().localScale().x * imagem->object().parent()->lossyScale().x;
+    EXPECT_NEAR(imagem->texture->image().width(), std::min(ampliada, 1800.0f), 1.0f);
+    EXPECT_EQ(Galeria::ImagemClicada, foto->texture.value) << "the shared state keeps the thumbnail's texture";
+}
+
+// On a real clock no frame waits for a picture: frames go on while the frames of the page fill
+// in, and the page ends as it does on the virtual clock; so does the enlarged picture.
+TEST_F(GalleryPanel, OnARealClockThePageFillsInOverLaterFrames) {
+    world.setWaitsForBackgroundWork(false);
+    fotos(7);
+    abre();
+    auto prontas = [&] {
+        int n = 0;
+        for (SceneObject* m : miniaturas()) n += m->getComponent<meadow::ImagemClique>()->Imagem->isActiveAndEnabled();
+        return n;
+    };
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (prontas() < 6 && std::chrono::steady_clock::now() < limite) frames(1);
+    auto shown = miniaturas();
+    ASSERT_EQ(shown.size(), 6u);
+    ASSERT_EQ(prontas(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(largura(shown[i]), 17 - i) << "thumbnail " << i;
+        EXPECT_EQ(em(shown[i]), lugar(i % 3, i / 3)) << "thumbnail " << i;
+        EXPECT_TRUE(shown[i]->getComponent<engine::Button>()->interactable) << "thumbnail " << i;
+    }
+    EXPECT_EQ(marcas(), "xo");
+
+    // The enlarged picture starts as its thumbnail and is sharpened once decoded for the screen.
+    foto("grande.png", 900, 600);
+    menu().clickFechaGaleria();
+    frames(10);
+    abre();
+    while (prontas() < 6 && std::chrono::steady_clock::now() < limite) frames(1);
+    auto* pequena = miniaturas().at(0)->getComponent<meadow::ImagemClique>()->Imagem.get();
+    ASSERT_TRUE(pequena->texture);
+    toca(miniaturas().at(0));
+    auto* imagem = objeto("ImagemGrande/ImagemGrandeColocado").getComponent<engine::RawImage>();
+    while (imagem->texture == pequena->texture && std::chrono::steady_clock::now() < limite) frames(1);
+    ASSERT_NE(imagem->texture, pequena->texture);
+    EXPECT_EQ(imagem->texture->width(), 900);
+    EXPECT_GT(imagem->texture->decodedScale(), pequena->texture->decodedScale());
+}
+
+TEST_F(GalleryPanel, APageSeenAgainShowsTheThumbnailsKeptInMemoryUntilAFileIsWrittenAnew) {
+    fotos(2);
+    auto texturas = [&] {
+        std::vector<std::shared_ptr<engine::Texture>> out;
+        for (SceneObject* m : miniaturas()) out.push_back(m->getComponent<meadow::ImagemClique>()->Imagem->texture.value);
+        return out;
+    };
+    auto reabre = [&] {
+        menu().clickFechaGaleria();
+        frames(10);
+        abre();
+    };
+    abre();
+    const auto primeira = texturas();
+    ASSERT_EQ(primeira.size(), 2u);
+    reabre();
+    EXPECT_EQ(texturas(), primeira);
+    foto("foto1.png", 30, 8);  // written anew: now the newest
+    reabre();
+    const auto depois = texturas();
+    ASSERT_EQ(depois.size(), 2u);
+    EXPECT_EQ(largura(miniaturas()[0]), 30);
+    EXPECT_NE(depois[0], primeira[1]);
+    EXPECT_EQ(depois[1], primeira[0]);
 }
 
 TEST_F(GalleryPanel, ATappedThumbnailIsEnlargedAndSharedAndClosedByTheMenu) {

@@ -2,6 +2,7 @@
 
 #include "MediaTestFiles.h"
 #include "engine/core/Log.h"
+#include "engine/media/BackgroundTextureDecode.h"
 #include "engine/media/Png.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,30 @@ TEST(Texture, AContentPictureIsDecodedAtTheShownScaleAndKeepsItsOwnSize) {
     EXPECT_EQ(texture->image().width(), 1104);
     EXPECT_EQ(texture->image().height(), 621);
     EXPECT_EQ(texture->image().pixel(500, 300), (Rgba8{10, 20, 30, 255}));
+}
+
+// Decoded on a worker at a scale of its own, whatever the shown scale; the pixels, once let go,
+// come back at that scale. A damaged file gives no texture, and the waiter still wakes.
+TEST(Texture, ABackgroundDecodeAtAScaleKeepsThatScale) {
+    test::ScratchFolder folder;
+    ASSERT_TRUE(Png::writeFile(Image(400, 100, {10, 20, 30, 255}), folder / "Foto.png"));
+    test::writeFile(folder / "Quebrada.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+    Texture::setShownScale(0.5);
+    BackgroundTextureDecode decode(folder / "Foto.png", 0.1);
+    BackgroundTextureDecode broken(folder / "Quebrada.png", 0.1);
+    decode.wait();
+    broken.wait();
+    Texture::setShownScale(1);
+    EXPECT_TRUE(decode.ready());
+    auto texture = decode.texture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 400);
+    EXPECT_DOUBLE_EQ(texture->decodedScale(), 0.1);
+    EXPECT_EQ(texture->image().width(), 40);
+    EXPECT_EQ(texture->image().height(), 10);
+    ASSERT_TRUE(texture->releasePixelsAfterUpload());
+    EXPECT_EQ(texture->image().width(), 40);
+    EXPECT_EQ(broken.texture(), nullptr);
 }
 
 TEST(Texture, PixelsLetGoAfterTheUploadAreReadAgainWhenAsked) {
