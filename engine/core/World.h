@@ -47,6 +47,10 @@ public:
     virtual void update(World&) {}
     virtual void render(World&) {}
     virtual void endOfFrame(World&) {}
+    // A scene has opened (in the deferred work, or by openSceneNow).
+    virtual void sceneOpened(World&, Scene&) {}
+    // A load at once or in the background did not open its scene; the open scenes stay as they were.
+    virtual void sceneFailed(World&, const std::string& /*scene*/, const Failure&) {}
 };
 
 class World {
@@ -159,6 +163,8 @@ private:
     void advanceBackgroundLoad();
     void makeLive(std::unique_ptr<Scene> scene, LoadMode mode);
     Result<std::unique_ptr<Scene>> buildScene(const std::string& name);
+    // Logs why and tells the systems.
+    void reportFailure(const std::string& name, const Failure& why);
     // Instancing.cpp.
     SceneObject& place(std::shared_ptr<SceneObject> object, SceneObject* parent, const char* what);
 
