@@ -71,8 +71,9 @@ public:
     World& operator=(const World&) = delete;
     ~World();
 
-    // The most recently created world that is still alive: for callers that have no object,
-    // component or scene at hand to reach theirs through (the short forms below).
+    // The most recently created world that is still alive (while a world is torn down, that
+    // one): for callers that have no object, component or scene at hand to reach theirs through
+    // (the short forms below). Worlds may end in any order.
     static World& current();
     static bool exists();
     // Never the same for two worlds of one run, even one made where an earlier one was.
@@ -189,7 +190,6 @@ private:
     double fixedAccumulator_ = 0;
     std::uint64_t scenesClosed_ = 0;
     bool waitsForBackgroundWork_ = true;
-    World* previous_ = nullptr;
 };
 
 // Makes every new world carry a T: `static engine::WorldSystemRegistration<Physics2D> registration;`
