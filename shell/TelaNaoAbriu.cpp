@@ -46,7 +46,7 @@ bool TelaNaoAbriu::ePassagem(const std::string& cena) {
 
 void TelaNaoAbriu::sceneOpened(engine::World& world, engine::Scene&) {
     // A scene that opened after the failure is where the pupil is now: no message.
-    falhou_.clear();
+    falhou_.reset();
     abertas_.push_back(world.activeSceneName());
     if (abertas_.size() > kLembradas) abertas_.pop_front();
 }
@@ -54,10 +54,10 @@ void TelaNaoAbriu::sceneOpened(engine::World& world, engine::Scene&) {
 void TelaNaoAbriu::sceneFailed(engine::World&, const std::string& scene, const engine::Failure&) { falhou_ = scene; }
 
 void TelaNaoAbriu::update(engine::World& world) {
-    if (falhou_.empty()) return;
+    if (!falhou_) return;
     // One box at a time; a failure behind it changes nothing the pupil can do.
-    if (!caixa_) mostra(world);
-    falhou_.clear();
+    if (!caixa_) mostra(world, *falhou_);
+    falhou_.reset();
 }
 
 std::string TelaNaoAbriu::cenaDeVolta(const engine::World& world, const std::string& falhou) const {
@@ -68,9 +68,9 @@ std::string TelaNaoAbriu::cenaDeVolta(const engine::World& world, const std::str
     return primeira != falhou ? primeira : std::string();
 }
 
-void TelaNaoAbriu::mostra(engine::World& world) {
-    const std::string volta = cenaDeVolta(world, falhou_);
-    engine::Log::info(engine::concat("TelaNaoAbriu: \"", falhou_, "\" não abriu; Voltar leva a \"", volta, "\""));
+void TelaNaoAbriu::mostra(engine::World& world, const std::string& falhou) {
+    const std::string volta = cenaDeVolta(world, falhou);
+    engine::Log::info(engine::concat("TelaNaoAbriu: \"", falhou, "\" não abriu; Voltar leva a \"", volta, "\""));
     Msg& msg = novaCaixa(world);
     engine::SceneObject* raiz = &msg.object();
     while (raiz->parent()) raiz = raiz->parent();

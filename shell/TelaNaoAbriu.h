@@ -4,6 +4,7 @@
 // over what is open says so, and its button goes back to the screen before, or to the login
 // panel's scene when there is none. It serves every world, for every way a scene is changed.
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -27,11 +28,11 @@ public:
     std::string cenaDeVolta(const engine::World& world, const std::string& falhou) const;
 
 private:
-    void mostra(engine::World& world);
+    void mostra(engine::World& world, const std::string& falhou);
 
-    std::deque<std::string> abertas_;  // scenes opened, the latest last
-    std::string falhou_;              // waiting for its message
-    engine::ObjectRef caixa_;         // the box on screen
+    std::deque<std::string> abertas_;    // scenes opened, the latest last
+    std::optional<std::string> falhou_;  // waiting for its message ("" too: an empty Cena)
+    engine::ObjectRef caixa_;            // the box on screen
 };
 
 } // namespace meadow

@@ -73,6 +73,7 @@ TEST_F(SceneThatFails, FromTheMainMenuShowsTheMessageOverItAndGoesBackToIt) {
     } cases[] = {
         {"a damaged file through the loading screen", "PixelGame", true},
         {"a name not in the build through the loading screen", "NaoExiste", true},
+        {"an empty name through the loading screen", "", true},
         {"a damaged file changed to at once", "PixelGame", false},
         {"a name not in the build changed to at once", "NaoExiste", false},
     };
