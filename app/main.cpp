@@ -103,10 +103,13 @@ int main(int argc, char** argv) {
         engine::Desktop::setCurrent(std::make_unique<engine::Desktop>(std::make_shared<engine::LoggingProcessSpawner>()));
 
     const std::string first = options->startScene.empty() ? scenes->firstScene() : options->startScene;
-    if (first.empty() || !world.openSceneNow(first)) {
-        std::cerr << "meadow-steps: the scene \"" << first << "\" could not be opened (see the log above)\n";
+    if (first.empty()) {
+        std::cerr << "meadow-steps: no scene to open first (see the log above)\n";
         return 1;
     }
+    // A first scene that cannot open leaves a message with the way to the login panel, as any other.
+    if (!world.openSceneNow(first))
+        std::cerr << "meadow-steps: the scene \"" << first << "\" could not be opened (see the log above)\n";
 
     if (!options->script.empty()) {
         app::AppHost host(world, *front, frameLog.get());

@@ -17,6 +17,11 @@ public:
         "Sair da conta? Para entrar de novo você vai precisar da sua senha.";
     static inline const std::string PERGUNTA_FECHAR = "Fechar o aplicativo?";
 
+    // A screen whose scene could not be opened (TelaNaoAbriu), with its button.
+    static inline const std::string TELA_NAO_ABRIU =
+        "Não foi possível abrir esta tela.\nToque em Voltar. Se acontecer de novo, reinstale o aplicativo.";
+    static inline const std::string VOLTAR = "Voltar";
+
     // Creates a box from Estaticos.CaixaMsg at the scene's top level showing txt.
     static void Mostra(const std::string& txt);
     // The same box asking txt with "Sim" and "Não"; "Sim" runs `sim`.

@@ -23,6 +23,8 @@ public:
     void ColocaTexto(const std::string& txt);
     // Turns the box into a question; `sim` runs on "Sim" (it must not rely on the box's scene).
     void ColocaPergunta(const std::string& txt, std::function<void()> sim);
+    // Keeps the one button, labelled `rotulo`; it removes the box and then runs `acao`.
+    void ColocaAviso(const std::string& txt, const std::string& rotulo, std::function<void()> acao);
     void Sai();
 };
 

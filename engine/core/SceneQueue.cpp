@@ -45,12 +45,18 @@ void World::makeLive(std::unique_ptr<Scene> scene, LoadMode mode) {
     s->setLive(true);
     for (auto& root : std::vector(s->roots())) refreshActivation(*root);
     Log::info(concat("scene \"", s->name(), "\" opened"));
+    for (auto& system : std::vector(systems_)) system->sceneOpened(*this, *s);
+}
+
+void World::reportFailure(const std::string& name, const Failure& why) {
+    Log::error(concat("scene \"", name, "\" not opened: ", why.reason));
+    for (auto& system : std::vector(systems_)) system->sceneFailed(*this, name, why);
 }
 
 bool World::openSceneNow(const std::string& name, LoadMode mode) {
     auto scene = buildScene(name);
     if (!scene) {
-        Log::error(concat("scene \"", name, "\" not opened: ", scene.error()));
+        reportFailure(name, Failure{scene.error()});
         return false;
     }
     makeLive(std::move(*scene), mode);
@@ -107,9 +113,10 @@ void World::advanceBackgroundLoad() {
         // the same; its pictures still decode side by side on the worker threads.
         if (waitsForBackgroundWork_) work->wait();
         if (!built) {
-            Log::error(concat("scene \"", op->sceneName(), "\" not opened: ", built.error()));
-            op->fail();
+            const Failure why{built.error()};
+            op->fail(why);
             loads_.pop_front();
+            reportFailure(op->sceneName(), why);
         } else {
             op->builtIn(time_.frameCount, std::move(*built), std::move(work));
         }

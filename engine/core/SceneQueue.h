@@ -25,6 +25,12 @@ public:
     virtual Result<> build(const std::string& name, Scene& scene) = 0;
     // The scene the app opens first.
     virtual std::string firstScene() const = 0;
+    // An object template's root, for code that instances one by name; nullptr (and why) when
+    // there is none. Scene files have templates; a test's builder need not.
+    virtual SceneObject* templateRoot(const std::string& name, std::string& error) {
+        error = "no template \"" + name + "\" here";
+        return nullptr;
+    }
 };
 
 // A background scene load. With activation held, progress stops at 0.9 until released.
@@ -40,22 +46,24 @@ public:
     bool allowSceneActivation() const { return allowActivation_; }
     void setAllowSceneActivation(bool allow) { allowActivation_ = allow; }
     const std::string& sceneName() const { return name_; }
-    bool failed() const { return failed_; }
+    bool failed() const { return !result_.ok(); }
+    // Once done: success, or why the scene did not open.
+    const Result<>& result() const { return result_; }
 
 private:
     friend class World;
 
     // The steps of the world's scene queue.
     LoadMode mode() const { return mode_; }
-    bool waitsToBeBuilt() const { return !built_ && !failed_; }
+    bool waitsToBeBuilt() const { return !built_ && result_.ok(); }
     void builtIn(std::uint64_t frame, std::unique_ptr<Scene> scene, std::shared_ptr<WorkBatch> work) {
         built_ = std::move(scene);
         builtInFrame_ = frame;
         work_ = std::move(work);
         progress_ = 0.9f;
     }
-    void fail() {
-        failed_ = true;
+    void fail(Failure why) {
+        result_ = std::move(why);
         done_ = true;
     }
     bool mayOpenIn(std::uint64_t frame) const { return built_ && allowActivation_ && frame > builtInFrame_; }
@@ -71,7 +79,7 @@ private:
     LoadMode mode_ = LoadMode::Single;
     bool allowActivation_ = true;
     bool done_ = false;
-    bool failed_ = false;
+    Result<> result_;
     float progress_ = 0;
     std::uint64_t builtInFrame_ = 0;
     std::unique_ptr<Scene> built_;

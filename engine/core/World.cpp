@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -9,7 +10,13 @@
 namespace engine {
 namespace {
 
-World* g_current = nullptr;
+// Live worlds, oldest first: the current one is the newest, or the one being torn down while
+// its objects close (their callbacks may speak to the current world).
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+World* g_closing = nullptr;
 std::atomic<std::uint64_t> g_lastWorldId{0};
 
 // How many rounds of deferred work one frame carries out (onDestroy may destroy more).
@@ -25,8 +32,7 @@ std::vector<World::SystemFactory>& standardSystems() {
 void World::registerStandardSystem(SystemFactory factory) { standardSystems().push_back(std::move(factory)); }
 
 World::World() : id_(++g_lastWorldId) {
-    previous_ = g_current;
-    g_current = this;
+    liveWorlds().push_back(this);
     for (auto& make : standardSystems()) systems_.push_back(make());
     // Objects made before the first scene opens live in an unnamed scene.
     auto initial = std::make_unique<Scene>("", this);
@@ -36,7 +42,7 @@ World::World() : id_(++g_lastWorldId) {
 }
 
 World::~World() {
-    g_current = this;
+    World* const outer = std::exchange(g_closing, this);
     for (auto& scene : scenes_) closeScene(*scene);
     scenes_.clear();
     activeScene_ = nullptr;
@@ -48,15 +54,18 @@ World::~World() {
     destroyComponents_.clear();
     sequences_.stopEverything();
     systems_.clear();
-    g_current = previous_;
+    std::erase(liveWorlds(), this);
+    // A newer world may outlive this one; it stays current.
+    g_closing = outer;
 }
 
 World& World::current() {
-    if (!g_current) throw std::logic_error("no world exists");
-    return *g_current;
+    if (g_closing) return *g_closing;
+    if (liveWorlds().empty()) throw std::logic_error("no world exists");
+    return *liveWorlds().back();
 }
 
-bool World::exists() { return g_current != nullptr; }
+bool World::exists() { return g_closing || !liveWorlds().empty(); }
 
 void World::guarded(const Component& component, const char* what, const std::function<void()>& call) {
     try {

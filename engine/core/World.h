@@ -47,6 +47,10 @@ public:
     virtual void update(World&) {}
     virtual void render(World&) {}
     virtual void endOfFrame(World&) {}
+    // A scene has opened (in the deferred work, or by openSceneNow).
+    virtual void sceneOpened(World&, Scene&) {}
+    // A load at once or in the background did not open its scene; the open scenes stay as they were.
+    virtual void sceneFailed(World&, const std::string& /*scene*/, const Failure&) {}
 };
 
 class World {
@@ -67,8 +71,9 @@ public:
     World& operator=(const World&) = delete;
     ~World();
 
-    // The most recently created world that is still alive: for callers that have no object,
-    // component or scene at hand to reach theirs through (the short forms below).
+    // The most recently created world that is still alive (while a world is torn down, that
+    // one): for callers that have no object, component or scene at hand to reach theirs through
+    // (the short forms below). Worlds may end in any order.
     static World& current();
     static bool exists();
     // Never the same for two worlds of one run, even one made where an earlier one was.
@@ -160,6 +165,8 @@ private:
     void advanceBackgroundLoad();
     void makeLive(std::unique_ptr<Scene> scene, LoadMode mode);
     Result<std::unique_ptr<Scene>> buildScene(const std::string& name);
+    // Logs why and tells the systems.
+    void reportFailure(const std::string& name, const Failure& why);
     // Instancing.cpp.
     SceneObject& place(std::shared_ptr<SceneObject> object, SceneObject* parent, const char* what);
 
@@ -184,7 +191,6 @@ private:
     double fixedAccumulator_ = 0;
     std::uint64_t scenesClosed_ = 0;
     bool waitsForBackgroundWork_ = true;
-    World* previous_ = nullptr;
 };
 
 // Makes every new world carry a T: `static engine::WorldSystemRegistration<Physics2D> registration;`

@@ -19,7 +19,8 @@ struct State {
     bool rootSet = false;
     std::map<std::string, Resources::Kind, std::less<>> kinds;
     std::map<std::string, std::shared_ptr<void>, std::less<>> cache;
-    std::set<std::string, std::less<>> misses;
+    // Why each remembered miss is one.
+    std::map<std::string, std::string, std::less<>> misses;
 };
 
 State& state() {
@@ -98,35 +99,46 @@ void Resources::releaseUnused() {
 
 void Resources::addKind(const std::string& name, Kind kind) {
     state().kinds[name] = std::move(kind);
-    AssetLoaders::set(name, [name](const std::string& path) { return Resources::load(name, path); });
+    AssetLoaders::set(name, [name](const std::string& path) { return Resources::find(name, path); });
 }
 
-std::shared_ptr<void> Resources::load(std::string_view kindName, std::string_view path) {
+std::shared_ptr<void> Resources::load(std::string_view kind, std::string_view path) {
+    auto found = find(kind, path);
+    return found ? *found : nullptr;
+}
+
+Result<std::shared_ptr<void>> Resources::find(std::string_view kindName, std::string_view path) {
+    const std::string missing = concat("missing resource \"", path, "\" (", kindName, ")");
     const Kind* kind = kindNamed(kindName);
-    if (!kind) return nullptr;
+    if (!kind) return Failure{missing};
     if (!isSafePath(path)) {
         Log::error(concat("resources: refused path \"", path, "\" (", kindName, ")"));
-        return nullptr;
+        return Failure{missing};
     }
     auto& s = state();
     const std::string key = cacheKey(kindName, path);
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
-    if (s.misses.count(key)) return nullptr;
+    if (auto it = s.misses.find(key); it != s.misses.end()) return Failure{it->second};
 
     const fs::path base = root();
-    s.misses.insert(key);
     for (const auto& extension : kind->extensions) {
         const fs::path file = base / (std::string(path) + extension);
         if (!isFile(file)) continue;
-        // An unusable file counts as a miss too; its reader has logged why.
         auto resource = kind->read ? kind->read(file, std::string(path)) : nullptr;
-        if (!resource) return nullptr;
-        s.misses.erase(key);
+        if (!resource) {
+            // The file is there but unusable: damaged, not missing (its reader has logged why).
+            const std::string damaged =
+                concat("damaged resource \"", path, "\" (", kindName, "): ", file.string(), " cannot be read");
+            Log::warning(concat("resources: ", damaged));
+            s.misses.emplace(key, damaged);
+            return Failure{damaged};
+        }
         s.cache.emplace(key, resource);
         return resource;
     }
     Log::warning(concat("resources: no ", kindName, " \"", path, "\" in ", base.string()));
-    return nullptr;
+    s.misses.emplace(key, missing);
+    return Failure{missing};
 }
 
 std::vector<std::shared_ptr<void>> Resources::loadAll(std::string_view kindName, std::string_view folder) {

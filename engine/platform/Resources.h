@@ -6,8 +6,8 @@
 //   auto frames = Resources::loadAll<Texture>("Imagens/Numeros/3"); // every picture of the folder
 //
 // A path names a file without its extension, '/' between folders. Results are cached by path and
-// shared. A path that finds nothing (or an unreadable file) gives nullptr and one log line; the miss
-// is remembered, so asking again is quiet until the cache is cleared. Paths that could leave the
+// shared. A path that finds nothing gives nullptr and one log line; an unreadable file too, the line
+// saying it is damaged (and its reader's line why). The miss is remembered, so asking again is quiet until the cache is cleared. Paths that could leave the
 // resource folder (absolute, "..", "\") are refused. loadAll goes in plain name order (byte order of
 // the file names: "3_10" comes before "3_2"), not natural order. Main thread only.
 //
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/AssetKind.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -51,6 +52,9 @@ public:
 
     // The same by kind name ("texture", "audio").
     static std::shared_ptr<void> load(std::string_view kind, std::string_view path);
+    // The same, or why not: "missing resource \"p\" (kind)" when no file is there (or the path
+    // is refused), "damaged resource \"p\" (kind): FILE cannot be read" when its file is unusable.
+    static Result<std::shared_ptr<void>> find(std::string_view kind, std::string_view path);
     // "" is the resource folder itself. A missing folder gives an empty list and one log line.
     static std::vector<std::shared_ptr<void>> loadAll(std::string_view kind, std::string_view folder);
 

@@ -154,11 +154,11 @@ void JsonFieldReader::asset(std::string_view n, AssetSlot& slot) {
         }
         if (!v.isString()) return concat("expected a resource path or null, got ", describeJson(v));
         const std::string path(v.asString());
-        const AssetLoaders::Loader* loader = AssetLoaders::find(slot.kind());
-        if (!loader) return concat("no loader for resources of kind \"", slot.kind(), "\"");
-        auto resource = (*loader)(path);
-        if (!resource) return concat("missing resource \"", path, "\" (", slot.kind(), ")");
-        slot.assign(path, std::move(resource));
+        const AssetLoaders::Finder* finder = AssetLoaders::finder(slot.kind());
+        if (!finder) return concat("no loader for resources of kind \"", slot.kind(), "\"");
+        auto resource = (*finder)(path);
+        if (!resource) return resource.error();
+        slot.assign(path, std::move(*resource));
         return std::string();
     });
 }

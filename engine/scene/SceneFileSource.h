@@ -39,7 +39,7 @@ public:
     std::filesystem::path templateFile(std::string_view name) const;
 
     // A template's root, loaded once; nullptr with every error in `error`.
-    SceneObject* templateRoot(const std::string& name, std::string& error);
+    SceneObject* templateRoot(const std::string& name, std::string& error) override;
     bool hasCachedTemplate(std::string_view name) const { return templates_.count(std::string(name)) != 0; }
 
     // Scene and template names are plain file names: no '/', '\', NUL, "." or "..".

@@ -1,7 +1,8 @@
 // Plays each script of tests/scripts (and the demo of scripts/demo.txt) against the real app on a
 // fresh data folder, one test per script, with the stand-in school service on loopback holding
 // the demo pupils. Screenshots go to build/test-output/<script>/. A first line "# args: ..." gives
-// the app more options (e.g. "# args: --start-scene MenuDidaticos").
+// the app more options (e.g. "# args: --start-scene MenuDidaticos"); a line "# content: FOLDER"
+// among the first comment lines runs it on that content folder (from the project's root).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,14 +56,19 @@ TEST_P(Scripts, Passes) {
     fs::create_directories(shots);
     testsupport::TempFolder data;
     std::vector<std::string> args = {"--script", script.string(), "--data-dir", data.path()};
-    std::ifstream in(script);
-    std::string first;
-    std::getline(in, first);
-    if (first.rfind("# args:", 0) == 0) {
-        std::istringstream words(first.substr(7));
-        for (std::string w; words >> w;) args.push_back(w);
-    }
     auto env = schoolEnvironment();
+    std::ifstream in(script);
+    for (std::string line; std::getline(in, line) && line.rfind("# ", 0) == 0;) {
+        if (line.rfind("# args:", 0) == 0) {
+            std::istringstream words(line.substr(7));
+            for (std::string w; words >> w;) args.push_back(w);
+        } else if (line.rfind("# content:", 0) == 0) {
+            std::istringstream words(line.substr(10));
+            std::string folder;
+            words >> folder;
+            env.push_back("MEADOW_CONTENT_DIR=" + (fs::path(MEADOW_SOURCE_DIR) / folder).string());
+        }
+    }
     env.push_back("MEADOW_SCREENSHOT_DIR=" + shots.string());
     auto run = testsupport::runApp(args, env);
     EXPECT_EQ(run.status, 0) << name << ":\n" << run.output;

@@ -154,3 +154,36 @@ TEST(SceneLoad, InRealTimeABackgroundLoadOpensOnceTheWorkItsBuildStartedIsDone) 
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(f.world.activeSceneName(), "Busy");
 }
+
+namespace {
+// Writes what the world tells its systems about scenes.
+struct SceneListener : engine::WorldSystem {
+    std::vector<std::string> heard;
+    void sceneOpened(World& world, engine::Scene& scene) override {
+        heard.push_back("opened " + scene.name() + " active " + world.activeSceneName());
+    }
+    void sceneFailed(World&, const std::string& scene, const engine::Failure& why) override {
+        heard.push_back("failed " + scene + ": " + why.reason);
+    }
+};
+} // namespace
+
+TEST(SceneLoad, SystemsHearOfEveryOpeningAndFailureAndABackgroundLoadKeepsTheReason) {
+    Fixture f;
+    auto listener = std::make_shared<SceneListener>();
+    f.world.addSystem(listener);
+    EXPECT_TRUE(f.world.openSceneNow("Menu"));
+    EXPECT_FALSE(f.world.openSceneNow("Missing"));
+    f.world.loadScene("Broken");
+    auto op = f.world.loadSceneAsync("Missing");
+    f.world.frame(0.01);
+    ASSERT_TRUE(op->isDone());
+    EXPECT_EQ(op->result().error(), "no scene named \"Missing\"");
+    auto good = f.world.loadSceneAsync("Game");
+    for (int i = 0; i < 3 && !good->isDone(); ++i) f.world.frame(0.01);
+    EXPECT_TRUE(good->result().ok());
+    const std::vector<std::string> expected = {
+        "opened Menu active Menu",  "failed Missing: no scene named \"Missing\"", "failed Broken: bad field",
+        "failed Missing: no scene named \"Missing\"", "opened Game active Game"};
+    EXPECT_EQ(listener->heard, expected);
+}

@@ -83,3 +83,37 @@ TEST(TwoWorlds, ASceneKnowsTheWorldThatOpenedIt) {
     EXPECT_EQ(engine::Scene("Loose").world(), nullptr);
     EXPECT_EQ(engine::SceneObject::create("Loose")->world(), nullptr);
 }
+
+namespace {
+// Notes which world is current while its object is torn down.
+class NotesCurrent : public engine::Component {
+public:
+    explicit NotesCurrent(std::uint64_t* out) : out_(out) {}
+    void onDestroy() override { *out_ = World::current().id(); }
+
+private:
+    std::uint64_t* out_;
+};
+} // namespace
+
+TEST(TwoWorlds, WorldsMayEndInAnyOrderAndTheNewestLiveOneStaysCurrent) {
+    auto a = std::make_unique<World>();
+    auto b = std::make_unique<World>();
+    auto c = std::make_unique<World>();
+    std::uint64_t currentWhileClosing = 0;
+    b->createObject("B").addComponent<NotesCurrent>(&currentWhileClosing);
+    const std::uint64_t idA = a->id(), idB = b->id(), idC = c->id();
+
+    b.reset();  // one in the middle
+    EXPECT_EQ(currentWhileClosing, idB);
+    EXPECT_EQ(World::current().id(), idC);
+    a.reset();  // an older one while a newer lives
+    ASSERT_TRUE(World::exists());
+    EXPECT_EQ(World::current().id(), idC);
+    auto d = std::make_unique<World>();
+    c.reset();
+    EXPECT_EQ(World::current().id(), d->id());
+    d.reset();
+    EXPECT_FALSE(World::exists());
+    EXPECT_NE(idA, idC);
+}

@@ -142,6 +142,25 @@ TEST(Resources, MissingOrUnreadableGivesNullAndOneLogLine) {
     EXPECT_TRUE(engine::Log::contains("no resource kind \"no-such-kind\""));
 }
 
+TEST(Resources, AFileThatCannotBeReadIsToldAsDamagedNotMissingEachTimeItIsAsked) {
+    Fixture f;
+    f.file(f.root / "Imagens/Broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "cut short");
+    const auto broken = f.root / "Imagens/Broken.png";
+    for (int ask = 0; ask < 2; ++ask) {
+        SCOPED_TRACE(ask);
+        const auto damaged = Resources::find("texture", "Imagens/Broken");
+        ASSERT_FALSE(damaged);
+        EXPECT_EQ(damaged.error(), "damaged resource \"Imagens/Broken\" (texture): " + broken.string() + " cannot be read");
+        const auto missing = Resources::find("texture", "Imagens/Nothing");
+        ASSERT_FALSE(missing);
+        EXPECT_EQ(missing.error(), "missing resource \"Imagens/Nothing\" (texture)");
+    }
+    EXPECT_EQ(linesWith("resources: damaged resource \"Imagens/Broken\""), 1u);
+    EXPECT_FALSE(engine::Log::contains("no texture \"Imagens/Broken\""));
+    f.picture("Imagens/Good");
+    EXPECT_NE(*Resources::find("texture", "Imagens/Good"), nullptr);
+}
+
 TEST(Resources, RefusesPathsThatLeaveTheFolder) {
     Fixture f;
     f.picture("Imagens/Inside");

@@ -92,6 +92,8 @@ const std::vector<BadCase>& badCases() {
          {"Bad.json: Root: TestPanel.model: unknown template \"Nothing\""}},
         {"missing resource", withPanel(R"({"picture": "Imagens/Nothing"})"),
          {"Bad.json: Root: TestPanel.picture: missing resource \"Imagens/Nothing\" (texture)"}},
+        {"damaged picture", withPanel(R"({"picture": "Imagens/Damaged"})"),
+         {"Bad.json: Root: TestPanel.picture: damaged resource \"Imagens/Damaged\" (texture): ", "Damaged.png cannot be read"}},
         {"resource path out of the folder", withPanel(R"({"sound": "../../etc/passwd"})"),
          {"TestPanel.sound: missing resource \"../../etc/passwd\" (audio)"}},
         {"fields that are not an object", R"({"objects": [{"name": "Root", "components": [{"type": "TestPanel", "fields": [1]}]}]})",
@@ -129,6 +131,7 @@ struct Fixture {
         engine::Log::clear();
         content.write("scenes/build.json", R"({"scenes": ["Good", "Bad"]})");
         content.scene("Good", R"({"objects": [{"name": "Stays", "components": [{"type": "TestCounter"}]}]})");
+        content.write("Resources/Imagens/Damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + "cut short");
         content.templateFile("Broken", R"({"template": "Broken", "root": {"name": "Broken",
             "children": [{"name": "Face", "components": [{"type": "TestCounter", "fields": {"total": "x"}}]}]}})");
         source = std::make_shared<engine::SceneFileSource>(content.path());
