@@ -1,8 +1,12 @@
 // A camera device read through OpenCV's V4L2 capture on a thread of its own. The thread converts
 // each frame to RGBA and leaves it as the latest; the main thread swaps it out and never waits.
 // A read can block for as long as a stalled device likes, so the thread is never joined: it owns
-// its state together with the source and ends at its next read after the source is gone.
+// its state together with the source and ends at its next read after the source is gone. The
+// source still waits a moment for that end, so a thread inside OpenCV does not outlive the
+// process's teardown of OpenCV (a crash at exit) unless the device is truly stalled.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -24,9 +28,24 @@ struct Shared {
     bool fresh = false;     // newest not handed out yet
     std::string trouble;    // why the device stopped, for the main thread to log once
     std::atomic<bool> stop{false};
+    std::condition_variable ended;
+    bool done = false;      // guarded by mutex: the thread has left the device
+};
+
+// Tells the source the thread is done with the device, on every way out.
+struct EndNotice {
+    Shared& shared;
+    ~EndNotice() {
+        {
+            std::lock_guard lock(shared.mutex);
+            shared.done = true;
+        }
+        shared.ended.notify_all();
+    }
 };
 
 void readFrames(const std::shared_ptr<Shared>& shared, const std::string& path) {
+    EndNotice notice{*shared};
     cv::VideoCapture capture(path, cv::CAP_V4L2);
     if (!capture.isOpened()) {
         std::lock_guard lock(shared->mutex);
@@ -55,7 +74,11 @@ public:
     explicit DeviceCameraSource(std::string path) : path_(std::move(path)), shared_(std::make_shared<Shared>()) {
         std::thread([shared = shared_, path = path_] { readFrames(shared, path); }).detach();
     }
-    ~DeviceCameraSource() override { shared_->stop = true; }
+    ~DeviceCameraSource() override {
+        shared_->stop = true;
+        std::unique_lock lock(shared_->mutex);
+        shared_->ended.wait_for(lock, std::chrono::seconds(1), [&] { return shared_->done; });
+    }
 
     bool latest(double, Image& into) override {
         std::lock_guard lock(shared_->mutex);
