@@ -120,6 +120,16 @@ TEST(PageTracker, NeverTakesOnePageForAnother) {
     }
 }
 
+TEST(PageTracker, FindsTwoPagesLyingSideBySideInOneSearch) {
+    // The first page is shot without noise and becomes the desk the second lies on.
+    const cv::Mat left = cameraOn(3).shoot({.tilt = 20, .distance = 0.6, .offsetX = -0.12, .noise = 0}, 1).gray;
+    const synthetic::Camera right(synthetic::loadPage("Pagina8"), 0.20, kCamera, left);
+    PageTracker tracker(book());
+    tracker.process(right.shoot({.tilt = 20, .distance = 0.6, .offsetX = 0.12}, 2).gray, kCamera);
+    for (int p = 0; p < kPages; ++p)
+        EXPECT_EQ(tracker.tracks()[static_cast<std::size_t>(p)].state == PageState::Tracked, p == 2 || p == 7) << "page " << p + 1;
+}
+
 // The page slides out of the picture to the right and comes back, tilted, with the camera's noise.
 TEST(PageTracker, LosesThePageTheFrameItLeavesAndFindsItAgainWithinTwoFrames) {
     const auto camera = cameraOn(6);
