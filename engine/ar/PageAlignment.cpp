@@ -20,11 +20,22 @@ cv::Rect pageBox(const std::array<cv::Point2f, 4>& quad, cv::Size camera, int ma
     return box & cv::Rect(cv::Point(0, 0), camera);
 }
 
-// The page drawn into `box` of the camera picture as `homography` puts it.
+// The page drawn into `box` of the camera picture as `homography` puts it. A page seen small is
+// drawn from a smaller copy of its image: a bilinear warp that shrinks a lot aliases, and the
+// camera's picture of the same page does not.
 cv::Mat drawPage(const TrainedPage& page, const cv::Matx33d& homography, const cv::Rect& box) {
+    const auto quad = projectCorners(page, homography);
+    std::vector<cv::Point2f> poly(quad.begin(), quad.end());
+    const double seen = std::sqrt(std::abs(cv::contourArea(poly)) / (static_cast<double>(page.image.cols) * page.image.rows));
+    const cv::Mat* source = &page.image;
+    for (const cv::Mat& half : page.halves)
+        if (1.5 * seen <= static_cast<double>(half.cols) / page.image.cols) source = &half;
+    // Pixel centres of the smaller copy in page pixels (INTER_AREA keeps the centres of its blocks).
+    const double sx = static_cast<double>(page.image.cols) / source->cols, sy = static_cast<double>(page.image.rows) / source->rows;
+    const cv::Matx33d fromSource(sx, 0, (sx - 1) / 2, 0, sy, (sy - 1) / 2, 0, 0, 1);
     const cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
     cv::Mat drawn;
-    cv::warpPerspective(page.image, drawn, shift * homography, box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+    cv::warpPerspective(*source, drawn, shift * homography * fromSource, box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                         cv::Scalar(0));
     return drawn;
 }

@@ -64,6 +64,8 @@ TEST(PageTracker, FindsThePageInEachViewWithinItsBound) {
         {"off the axis, turned", 8, {.tilt = 20, .turn = 35, .distance = 0.5, .offsetX = 0.05, .offsetY = -0.03}, 1.0},
         {"light defocus", 9, {.tilt = 25, .distance = 0.5, .defocus = 1.5}, 1.5},
         {"motion blur 8 px", 10, {.tilt = 15, .distance = 0.45, .blur = 8}, 2.5},
+        {"far and steep", 1, {.tilt = 50, .turn = 200, .distance = 0.75, .blur = 2}, 2.5},
+        {"far, steep and turned, blurred", 8, {.tilt = 50, .turn = 100, .distance = 0.78, .defocus = 0.5, .blur = 6}, 2.5},
         {"dim light, noisy", 2, {.tilt = 30, .distance = 0.6, .noise = 6, .light = 0.6}, 1.5},
     };
     for (const Case& c : cases) {
