@@ -98,7 +98,7 @@ bool plausibleQuad(const std::array<cv::Point2f, 4>& q, cv::Size camera) {
     return true;
 }
 
-Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds) {
+Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds, int levels) {
     Alignment result;
     result.homography = guess;
     for (int round = 0; round < rounds; ++round) {
@@ -124,7 +124,7 @@ Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Ma
         std::vector<cv::Point2f> found;
         std::vector<unsigned char> status;
         std::vector<float> error;
-        cv::calcOpticalFlowPyrLK(drawn, camera(box), spots, found, status, error, cv::Size(21, 21), 2,
+        cv::calcOpticalFlowPyrLK(drawn, camera(box), spots, found, status, error, cv::Size(21, 21), levels,
                                  cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.01));
         std::vector<cv::Point2f> from, to;
         for (std::size_t i = 0; i < found.size(); ++i)

@@ -44,26 +44,37 @@ bool PageTracker::follow(std::size_t p, const cv::Mat& gray) {
     cv::Matx33d guess = track.homography;
     // The prediction: where the spots went since the last picture.
     if (!previous_.empty()) {
+        // Only the part of the picture around the page, and every other spot: the alignment
+        // after it is what is precise, the prediction only has to bring it close.
+        const auto quad = projectCorners(page, track.homography);
+        std::vector<cv::Point2f> poly(quad.begin(), quad.end());
+        cv::Rect near = cv::boundingRect(poly);
+        near.x -= kPredictionMargin, near.y -= kPredictionMargin;
+        near.width += 2 * kPredictionMargin, near.height += 2 * kPredictionMargin;
+        near &= cv::Rect(cv::Point(0, 0), gray.size());
+        const cv::Point2f origin(static_cast<float>(near.x), static_cast<float>(near.y));
         std::vector<cv::Point2f> before, onPage, after;
         std::vector<cv::Point2f> projected;
         cv::perspectiveTransform(page.alignPoints, projected, track.homography);
-        const cv::Rect2f inside(4.f, 4.f, gray.cols - 8.f, gray.rows - 8.f);
-        for (std::size_t i = 0; i < projected.size(); ++i)
-            if (inside.contains(projected[i])) before.push_back(projected[i]), onPage.push_back(page.alignPoints[i]);
+        const cv::Rect2f inside(near.x + 4.f, near.y + 4.f, near.width - 8.f, near.height - 8.f);
+        for (std::size_t i = 0; i < projected.size(); i += 2)
+            if (inside.contains(projected[i])) before.push_back(projected[i] - origin), onPage.push_back(page.alignPoints[i]);
         if (before.size() >= 12) {
             std::vector<unsigned char> status;
             std::vector<float> error;
-            cv::calcOpticalFlowPyrLK(previous_, gray, before, after, status, error, cv::Size(21, 21), 3);
+            cv::calcOpticalFlowPyrLK(previous_(near), gray(near), before, after, status, error, cv::Size(21, 21), 3);
             std::vector<cv::Point2f> from, to;
             for (std::size_t i = 0; i < after.size(); ++i)
-                if (status[i]) from.push_back(onPage[i]), to.push_back(after[i]);
+                if (status[i]) from.push_back(onPage[i]), to.push_back(after[i] + origin);
             if (from.size() >= 12) {
                 const cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 3.0);
                 if (!h.empty()) guess = cv::Matx33d(h);
             }
         }
     }
-    Alignment aligned = alignPage(page, gray, guess, 1);
+    // A predicted guess is close: one level above the picture is enough. Without the prediction
+    // the page may have moved further.
+    Alignment aligned = alignPage(page, gray, guess, 1, guess != track.homography ? 1 : 2);
     if (!aligned.ok && guess != track.homography) aligned = alignPage(page, gray, track.homography, 1);
     if (!aligned.ok) return false;
     track.homography = aligned.homography;

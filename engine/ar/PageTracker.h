@@ -28,6 +28,7 @@ struct PageTrack {
 class PageTracker {
 public:
     static constexpr int kSearchEvery = 10;
+    static constexpr int kPredictionMargin = 64;  // camera pixels around the page the flow looks at
 
     explicit PageTracker(std::shared_ptr<const PageDatabase> pages);
 
