@@ -45,10 +45,19 @@ PageDetector::PageDetector(const PageDatabase& pages)
     : pages_(pages), orb_(cv::ORB::create(kFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12)) {}
 
 std::vector<Detection> PageDetector::detect(const cv::Mat& gray, const std::vector<bool>& skip, const cv::Mat& mask) {
+    return detect(features(gray, mask), gray, skip);
+}
+
+PageDetector::Features PageDetector::features(const cv::Mat& gray, const cv::Mat& mask) {
+    Features f;
+    orb_->detectAndCompute(gray, mask, f.keypoints, f.descriptors);  // an empty mask is none
+    return f;
+}
+
+std::vector<Detection> PageDetector::detect(const Features& features, const cv::Mat& gray, const std::vector<bool>& skip) {
     std::vector<Detection> found;
-    std::vector<cv::KeyPoint> keypoints;
-    cv::Mat descriptors;
-    orb_->detectAndCompute(gray, mask, keypoints, descriptors);  // an empty mask is none
+    const std::vector<cv::KeyPoint>& keypoints = features.keypoints;
+    const cv::Mat& descriptors = features.descriptors;
     if (static_cast<int>(keypoints.size()) < kMinMatches) return found;
 
     const auto& pages = pages_.pages();

@@ -32,11 +32,21 @@ public:
     static constexpr int kMinVotes = 3;
     static constexpr int kVerified = 2;
 
+    struct Features {
+        std::vector<cv::KeyPoint> keypoints;
+        cv::Mat descriptors;
+    };
+
     explicit PageDetector(const PageDatabase& pages);
 
     // Pages with `skip[i]` set are not looked for; `mask` (may be empty) leaves out parts of the
     // picture. Best first; no two detections cover the same place.
     std::vector<Detection> detect(const cv::Mat& gray, const std::vector<bool>& skip, const cv::Mat& mask = {});
+
+    // The same in two steps, so a search can be spread over frames: the features of one picture,
+    // then the pages looked for among them, verified against `gray` (that picture or a later one).
+    Features features(const cv::Mat& gray, const cv::Mat& mask = {});
+    std::vector<Detection> detect(const Features& features, const cv::Mat& gray, const std::vector<bool>& skip);
 
 private:
     const PageDatabase& pages_;

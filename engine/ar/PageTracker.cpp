@@ -29,7 +29,9 @@ void PageTracker::process(const cv::Mat& gray, const CameraIntrinsics& camera) {
             tracks_[p].state = PageState::Lost;
         }
     }
-    if (!anyTracked || frames_ - lastSearch_ >= kSearchEvery) search(gray);
+    if (!anyTracked) search(gray);
+    else if (spread_.active) continueSpreadSearch(gray);
+    else if (frames_ - lastSearch_ >= kSearchEvery) beginSpreadSearch(gray);
     for (std::size_t p = 0; p < tracks_.size(); ++p)
         if (tracks_[p].state == PageState::Tracked) {
             tracks_[p].pose = poseFromHomography(pages_->pages()[p], tracks_[p].homography, camera);
@@ -84,18 +86,57 @@ bool PageTracker::follow(std::size_t p, const cv::Mat& gray) {
 void PageTracker::search(const cv::Mat& gray) {
     lastSearch_ = frames_;
     searched_ = true;
+    spread_.active = false;
     std::vector<bool> skip(tracks_.size());
+    for (std::size_t p = 0; p < tracks_.size(); ++p) skip[p] = tracks_[p].state == PageState::Tracked;
+    take(detector_.detect(gray, skip, outsideTrackedPages(gray.size())));
+}
+
+void PageTracker::beginSpreadSearch(const cv::Mat& gray) {
+    lastSearch_ = frames_;
+    searched_ = true;
+    spread_.features = detector_.features(gray, outsideTrackedPages(gray.size()));
+    spread_.nextPage = 0;
+    spread_.active = true;
+}
+
+void PageTracker::continueSpreadSearch(const cv::Mat& gray) {
+    searched_ = true;
+    std::vector<bool> skip(tracks_.size(), true);
+    int looked = 0;
+    std::size_t p = spread_.nextPage;
+    for (; p < tracks_.size() && looked < kPagesPerStep; ++p)
+        if (tracks_[p].state != PageState::Tracked) skip[p] = false, ++looked;
+    spread_.nextPage = p;
+    spread_.active = p < tracks_.size();
+    if (looked > 0) take(detector_.detect(spread_.features, gray, skip));
+}
+
+cv::Mat PageTracker::outsideTrackedPages(cv::Size size) const {
     cv::Mat mask;
     for (std::size_t p = 0; p < tracks_.size(); ++p) {
         if (tracks_[p].state != PageState::Tracked) continue;
-        skip[p] = true;
-        if (mask.empty()) mask = cv::Mat(gray.size(), CV_8U, cv::Scalar(255));
+        if (mask.empty()) mask = cv::Mat(size, CV_8U, cv::Scalar(255));
         const auto quad = projectCorners(pages_->pages()[p], tracks_[p].homography);
         std::vector<cv::Point> poly;
         for (const auto& c : quad) poly.emplace_back(cvRound(c.x), cvRound(c.y));
         cv::fillConvexPoly(mask, poly, cv::Scalar(0));
     }
-    for (const Detection& d : detector_.detect(gray, skip, mask)) {
+    return mask;
+}
+
+void PageTracker::take(const std::vector<Detection>& found) {
+    for (const Detection& d : found) {
+        // The features may be a few frames old: a find where a tracked page now lies is not a page.
+        const auto q = projectCorners(pages_->pages()[static_cast<std::size_t>(d.page)], d.homography);
+        const cv::Point2f middle = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+        bool onTracked = false;
+        for (std::size_t p = 0; p < tracks_.size(); ++p) {
+            if (tracks_[p].state != PageState::Tracked || tracks_[p].detectedNow) continue;
+            const auto tq = projectCorners(pages_->pages()[p], tracks_[p].homography);
+            onTracked |= cv::pointPolygonTest(std::vector<cv::Point2f>(tq.begin(), tq.end()), middle, false) >= 0;
+        }
+        if (onTracked) continue;
         PageTrack& track = tracks_[static_cast<std::size_t>(d.page)];
         track.state = PageState::Tracked;
         track.homography = d.homography;

@@ -132,6 +132,28 @@ TEST(PageTracker, FindsTwoPagesLyingSideBySideInOneSearch) {
         EXPECT_EQ(tracker.tracks()[static_cast<std::size_t>(p)].state == PageState::Tracked, p == 2 || p == 7) << "page " << p + 1;
 }
 
+TEST(PageTracker, WhileOnePageIsTrackedASecondThatComesIntoViewIsFoundByThePeriodicSearch) {
+    const synthetic::Camera alone = cameraOn(3);
+    const synthetic::View leftView{.tilt = 20, .distance = 0.6, .offsetX = -0.12, .noise = 0};
+    const synthetic::Camera withSecond(synthetic::loadPage("Pagina9"), 0.20, kCamera, alone.shoot(leftView, 1).gray);
+    PageTracker tracker(book());
+    int foundAt = -1;
+    for (int i = 0; i < 40 && foundAt < 0; ++i) {
+        // The first page alone for 5 frames, then the second lies beside it.
+        const cv::Mat frame = i < 5 ? alone.shoot({.tilt = 20, .distance = 0.6, .offsetX = -0.12}, static_cast<std::uint64_t>(i)).gray
+                                    : withSecond.shoot({.tilt = 20, .distance = 0.6, .offsetX = 0.12}, static_cast<std::uint64_t>(i)).gray;
+        tracker.process(frame, kCamera);
+        ASSERT_EQ(tracker.tracks()[2].state, PageState::Tracked) << "frame " << i;
+        for (int p = 0; p < kPages; ++p)
+            EXPECT_TRUE(p == 2 || p == 8 || tracker.tracks()[static_cast<std::size_t>(p)].state != PageState::Tracked) << "page " << p + 1;
+        if (tracker.tracks()[8].state == PageState::Tracked) foundAt = i;
+    }
+    // Searched every kSearchEvery frames; one search takes a frame for the features and one for
+    // each kPagesPerStep pages.
+    ASSERT_GE(foundAt, 5);
+    EXPECT_LE(foundAt, 5 + PageTracker::kSearchEvery + 1 + (kPages - 1 + PageTracker::kPagesPerStep - 1) / PageTracker::kPagesPerStep);
+}
+
 // The page slides out of the picture to the right and comes back, tilted, with the camera's noise.
 TEST(PageTracker, LosesThePageTheFrameItLeavesAndFindsItAgainWithinTwoFrames) {
     const auto camera = cameraOn(6);
