@@ -124,7 +124,8 @@ Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Ma
         std::vector<cv::Point2f> found;
         std::vector<unsigned char> status;
         std::vector<float> error;
-        cv::calcOpticalFlowPyrLK(drawn, camera(box), spots, found, status, error, cv::Size(21, 21), levels,
+        // After the first round the guess is close: one level is enough, and steadier.
+        cv::calcOpticalFlowPyrLK(drawn, camera(box), spots, found, status, error, cv::Size(21, 21), round == 0 ? levels : std::min(levels, 1),
                                  cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.01));
         std::vector<cv::Point2f> from, to;
         for (std::size_t i = 0; i < found.size(); ++i)
