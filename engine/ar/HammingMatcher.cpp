@@ -92,8 +92,10 @@ void HammingMatcher::setTrain(cv::Mat train, std::vector<cv::Point2f> spots, flo
     sameSpot2_ = sameSpot * sameSpot;
 }
 
-std::vector<DescriptorMatch> HammingMatcher::match(const cv::Mat& query, int maxDistance, float ratio) const {
+std::vector<DescriptorMatch> HammingMatcher::match(const cv::Mat& query, int maxDistance, float ratio,
+                                                   std::vector<int>* nearest) const {
     std::vector<DescriptorMatch> out;
+    if (nearest) nearest->assign(static_cast<std::size_t>(query.rows), 257);
     if (query.empty() || train_.empty()) return out;
     CV_Assert(query.type() == CV_8U && query.cols == kBytes);
     const bool fast = usesPopcnt();
@@ -108,6 +110,7 @@ std::vector<DescriptorMatch> HammingMatcher::match(const cv::Mat& query, int max
 #endif
             scanPortable(q, train_.data, train_.rows, spots_.data(), sameSpot2_, best);
         (void)fast;
+        if (nearest) (*nearest)[static_cast<std::size_t>(i)] = best.distance;
         if (best.index < 0 || best.distance > maxDistance) continue;
         const int second = best.second > 256 ? 256 : best.second;
         if (best.distance >= ratio * second) continue;

@@ -27,8 +27,10 @@ public:
     int trainCount() const { return train_.rows; }
 
     // For each query row, its best and second best (see above). Matches with distance above
-    // maxDistance or failing distance < ratio * secondDistance are left out.
-    std::vector<DescriptorMatch> match(const cv::Mat& query, int maxDistance = 64, float ratio = 0.8f) const;
+    // maxDistance or failing distance < ratio * secondDistance are left out. `nearest`, when
+    // given, gets every query row's best distance, kept or not (257 with no train rows).
+    std::vector<DescriptorMatch> match(const cv::Mat& query, int maxDistance = 64, float ratio = 0.8f,
+                                       std::vector<int>* nearest = nullptr) const;
 
     // The distance of two descriptors, and whether the fast path is in use (for tests).
     static int distance(const std::uint8_t* a, const std::uint8_t* b);

@@ -20,11 +20,22 @@ cv::Rect pageBox(const std::array<cv::Point2f, 4>& quad, cv::Size camera, int ma
     return box & cv::Rect(cv::Point(0, 0), camera);
 }
 
-// The page drawn into `box` of the camera picture as `homography` puts it.
+// The page drawn into `box` of the camera picture as `homography` puts it. A page seen small is
+// drawn from a smaller copy of its image: a bilinear warp that shrinks a lot aliases, and the
+// camera's picture of the same page does not.
 cv::Mat drawPage(const TrainedPage& page, const cv::Matx33d& homography, const cv::Rect& box) {
+    const auto quad = projectCorners(page, homography);
+    std::vector<cv::Point2f> poly(quad.begin(), quad.end());
+    const double seen = std::sqrt(std::abs(cv::contourArea(poly)) / (static_cast<double>(page.image.cols) * page.image.rows));
+    const cv::Mat* source = &page.image;
+    for (const cv::Mat& half : page.halves)
+        if (1.5 * seen <= static_cast<double>(half.cols) / page.image.cols) source = &half;
+    // Pixel centres of the smaller copy in page pixels (INTER_AREA keeps the centres of its blocks).
+    const double sx = static_cast<double>(page.image.cols) / source->cols, sy = static_cast<double>(page.image.rows) / source->rows;
+    const cv::Matx33d fromSource(sx, 0, (sx - 1) / 2, 0, sy, (sy - 1) / 2, 0, 0, 1);
     const cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
     cv::Mat drawn;
-    cv::warpPerspective(page.image, drawn, shift * homography, box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+    cv::warpPerspective(*source, drawn, shift * homography * fromSource, box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                         cv::Scalar(0));
     return drawn;
 }
@@ -87,7 +98,7 @@ bool plausibleQuad(const std::array<cv::Point2f, 4>& q, cv::Size camera) {
     return true;
 }
 
-Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds) {
+Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds, int levels) {
     Alignment result;
     result.homography = guess;
     for (int round = 0; round < rounds; ++round) {
@@ -113,7 +124,8 @@ Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Ma
         std::vector<cv::Point2f> found;
         std::vector<unsigned char> status;
         std::vector<float> error;
-        cv::calcOpticalFlowPyrLK(drawn, camera(box), spots, found, status, error, cv::Size(21, 21), 2,
+        // After the first round the guess is close: one level is enough, and steadier.
+        cv::calcOpticalFlowPyrLK(drawn, camera(box), spots, found, status, error, cv::Size(21, 21), round == 0 ? levels : std::min(levels, 1),
                                  cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.01));
         std::vector<cv::Point2f> from, to;
         for (std::size_t i = 0; i < found.size(); ++i)

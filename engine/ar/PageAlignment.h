@@ -18,8 +18,9 @@ struct Alignment {
 };
 
 // `camera` is the gray camera picture. Fails when too little of the page is in view or too few
-// spots agree.
-Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds = 1);
+// spots agree. `levels` above the picture's own size let the flow correct a guess that is further
+// off (a detection's), at some cost.
+Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds = 1, int levels = 2);
 
 // How well the page drawn by `homography` matches the camera picture where it lies (normalised
 // correlation, -1 to 1). A check that a detection is really this page.

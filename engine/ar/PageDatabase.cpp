@@ -53,6 +53,24 @@ void addFeatures(TrainedPage& page, cv::Ptr<cv::ORB>& orb, const cv::Mat& view, 
     }
 }
 
+// The page seen small: a front or tilted view (`pageToView` at full size) shrunk by `scale` on a
+// grey margin. The full-size views have few features at their coarsest levels, and none at the
+// size of a page far away and steep.
+void addFarView(TrainedPage& page, cv::Ptr<cv::ORB>& orb, const cv::Matx33d& pageToView, cv::Size viewSize, double scale,
+                cv::Mat& descriptors) {
+    constexpr int kPad = 32;
+    cv::Mat small;
+    cv::resize(page.image, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    const double sx = static_cast<double>(small.cols) / page.image.cols, sy = static_cast<double>(small.rows) / page.image.rows;
+    const cv::Matx33d pageToSmall(sx, 0, (sx - 1) / 2, 0, sy, (sy - 1) / 2, 0, 0, 1);
+    const cv::Matx33d shrink(scale, 0, kPad, 0, scale, kPad, 0, 0, 1);
+    const cv::Matx33d toView = shrink * pageToView;
+    const cv::Size size(static_cast<int>(viewSize.width * scale) + 2 * kPad, static_cast<int>(viewSize.height * scale) + 2 * kPad);
+    cv::Mat view;
+    cv::warpPerspective(small, view, toView * pageToSmall.inv(), size, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(128));
+    addFeatures(page, orb, view, toView, descriptors);
+}
+
 } // namespace
 
 std::array<cv::Point2f, 4> TrainedPage::corners() const {
@@ -87,6 +105,13 @@ bool PageDatabase::add(const PagePicture& picture, std::string* error) {
             cv::warpPerspective(page.image, view, h, size, cv::INTER_AREA, cv::BORDER_CONSTANT, cv::Scalar(128));
             addFeatures(page, tilted, view, h, descriptors);
         }
+    auto far = cv::ORB::create(kFarFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
+    addFarView(page, far, cv::Matx33d::eye(), page.image.size(), kFarScale, descriptors);
+    for (const bool aboutX : {true, false}) {
+        cv::Size size;
+        const cv::Matx33d h = tiltedView(page.image.size(), kTiltDegrees, aboutX, size);
+        addFarView(page, far, h, size, kFarScale, descriptors);
+    }
     if (descriptors.rows < 100) return fail("the picture has too little texture to be recognised");
 
     // Spots for the alignment: corners of strong texture, kept away from the page's edge where
@@ -96,6 +121,10 @@ bool PageDatabase::add(const PagePicture& picture, std::string* error) {
     cv::goodFeaturesToTrack(page.image, page.alignPoints, 240, 0.01, 14, inside, 5);
     if (page.alignPoints.size() < 40) return fail("the picture has too few corners to follow");
 
+    for (cv::Mat level = page.image; page.halves.size() < 3 && level.cols >= 32 && level.rows >= 32;) {
+        cv::resize(level, level, cv::Size(level.cols / 2, level.rows / 2), 0, 0, cv::INTER_AREA);
+        page.halves.push_back(level);
+    }
     page.matcher.setTrain(descriptors.clone(), page.keypoints);
     pages_.push_back(std::move(page));
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // The book pages the tracker knows, trained from their pictures. Each page is kept at a working
 // size (kTrainWidth across) as the picture alignment compares the camera against; its features
-// come from the front view and from four views tilted by kTiltDegrees (top, bottom, left and
-// right edge away), so a page seen steeply still matches. Every feature position is in page
+// come from the front view, from four views tilted by kTiltDegrees (top, bottom, left and right
+// edge away), so a page seen steeply still matches, and from three views of the page shrunk to
+// kFarScale (front and tilted), so a page far away and steep does too. Every feature position is in page
 // pixels of the working size, whatever view it was found in.
 #include <array>
 #include <string>
@@ -27,6 +28,7 @@ struct TrainedPage {
     std::vector<cv::Point2f> keypoints;  // page pixels, one per descriptor row
     HammingMatcher matcher;
     std::vector<cv::Point2f> alignPoints;  // well-textured spots the alignment follows
+    std::vector<cv::Mat> halves;           // the image at 1/2, 1/4, 1/8 its size, for far views
 
     cv::Size2d sizeMeters() const { return {image.cols * metersPerPixel, image.rows * metersPerPixel}; }
     // In page pixels: top-left, top-right, bottom-right, bottom-left.
@@ -38,7 +40,9 @@ public:
     static constexpr int kTrainWidth = 480;
     static constexpr double kTiltDegrees = 55;
     static constexpr int kFrontFeatures = 600;
-    static constexpr int kTiltedFeatures = 300;
+    static constexpr int kTiltedFeatures = 200;
+    static constexpr double kFarScale = 0.4;
+    static constexpr int kFarFeatures = 150;
 
     // False, with `error` set, for a picture that is empty or has too little texture to track.
     bool add(const PagePicture& picture, std::string* error = nullptr);

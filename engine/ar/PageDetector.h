@@ -1,7 +1,8 @@
 #pragma once
-// Finds pages in a camera picture with no prior: ORB features, our matcher against each page,
-// a RANSAC homography, then the alignment against the page's picture and a correlation check,
-// so a desk, or a page that merely shares a banner with another, is not taken for one.
+// Finds pages in a camera picture with no prior: ORB features, our matcher against each page, a
+// vote over the matches that only this page explains, then for the best voted pages a RANSAC
+// homography, the alignment against the page's picture and a correlation check, so a desk, or a
+// page that merely shares a banner with another, is not taken for one.
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -25,12 +26,27 @@ public:
     static constexpr int kMinMatches = 12;
     static constexpr int kMinInliers = 12;
     static constexpr double kMinCorrelation = 0.45;
+    // A match votes for its page when every other page's nearest is farther by this ratio; of the
+    // pages with at least kMinVotes votes, the kVerified best are checked in one search.
+    static constexpr float kVoteRatio = 0.8f;
+    static constexpr int kMinVotes = 3;
+    static constexpr int kVerified = 2;
+
+    struct Features {
+        std::vector<cv::KeyPoint> keypoints;
+        cv::Mat descriptors;
+    };
 
     explicit PageDetector(const PageDatabase& pages);
 
     // Pages with `skip[i]` set are not looked for; `mask` (may be empty) leaves out parts of the
     // picture. Best first; no two detections cover the same place.
     std::vector<Detection> detect(const cv::Mat& gray, const std::vector<bool>& skip, const cv::Mat& mask = {});
+
+    // The same in two steps, so a search can be spread over frames: the features of one picture,
+    // then the pages looked for among them, verified against `gray` (that picture or a later one).
+    Features features(const cv::Mat& gray, const cv::Mat& mask = {});
+    std::vector<Detection> detect(const Features& features, const cv::Mat& gray, const std::vector<bool>& skip);
 
 private:
     const PageDatabase& pages_;

@@ -29,7 +29,9 @@ void PageTracker::process(const cv::Mat& gray, const CameraIntrinsics& camera) {
             tracks_[p].state = PageState::Lost;
         }
     }
-    if (!anyTracked || frames_ - lastSearch_ >= kSearchEvery) search(gray);
+    if (!anyTracked) search(gray);
+    else if (spread_.active) continueSpreadSearch(gray);
+    else if (frames_ - lastSearch_ >= kSearchEvery) beginSpreadSearch(gray);
     for (std::size_t p = 0; p < tracks_.size(); ++p)
         if (tracks_[p].state == PageState::Tracked) {
             tracks_[p].pose = poseFromHomography(pages_->pages()[p], tracks_[p].homography, camera);
@@ -44,26 +46,37 @@ bool PageTracker::follow(std::size_t p, const cv::Mat& gray) {
     cv::Matx33d guess = track.homography;
     // The prediction: where the spots went since the last picture.
     if (!previous_.empty()) {
+        // Only the part of the picture around the page, and every other spot: the alignment
+        // after it is what is precise, the prediction only has to bring it close.
+        const auto quad = projectCorners(page, track.homography);
+        std::vector<cv::Point2f> poly(quad.begin(), quad.end());
+        cv::Rect near = cv::boundingRect(poly);
+        near.x -= kPredictionMargin, near.y -= kPredictionMargin;
+        near.width += 2 * kPredictionMargin, near.height += 2 * kPredictionMargin;
+        near &= cv::Rect(cv::Point(0, 0), gray.size());
+        const cv::Point2f origin(static_cast<float>(near.x), static_cast<float>(near.y));
         std::vector<cv::Point2f> before, onPage, after;
         std::vector<cv::Point2f> projected;
         cv::perspectiveTransform(page.alignPoints, projected, track.homography);
-        const cv::Rect2f inside(4.f, 4.f, gray.cols - 8.f, gray.rows - 8.f);
-        for (std::size_t i = 0; i < projected.size(); ++i)
-            if (inside.contains(projected[i])) before.push_back(projected[i]), onPage.push_back(page.alignPoints[i]);
+        const cv::Rect2f inside(near.x + 4.f, near.y + 4.f, near.width - 8.f, near.height - 8.f);
+        for (std::size_t i = 0; i < projected.size(); i += 2)
+            if (inside.contains(projected[i])) before.push_back(projected[i] - origin), onPage.push_back(page.alignPoints[i]);
         if (before.size() >= 12) {
             std::vector<unsigned char> status;
             std::vector<float> error;
-            cv::calcOpticalFlowPyrLK(previous_, gray, before, after, status, error, cv::Size(21, 21), 3);
+            cv::calcOpticalFlowPyrLK(previous_(near), gray(near), before, after, status, error, cv::Size(21, 21), 3);
             std::vector<cv::Point2f> from, to;
             for (std::size_t i = 0; i < after.size(); ++i)
-                if (status[i]) from.push_back(onPage[i]), to.push_back(after[i]);
+                if (status[i]) from.push_back(onPage[i]), to.push_back(after[i] + origin);
             if (from.size() >= 12) {
                 const cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 3.0);
                 if (!h.empty()) guess = cv::Matx33d(h);
             }
         }
     }
-    Alignment aligned = alignPage(page, gray, guess, 1);
+    // A predicted guess is close: one level above the picture is enough. Without the prediction
+    // the page may have moved further.
+    Alignment aligned = alignPage(page, gray, guess, 1, guess != track.homography ? 1 : 2);
     if (!aligned.ok && guess != track.homography) aligned = alignPage(page, gray, track.homography, 1);
     if (!aligned.ok) return false;
     track.homography = aligned.homography;
@@ -73,18 +86,57 @@ bool PageTracker::follow(std::size_t p, const cv::Mat& gray) {
 void PageTracker::search(const cv::Mat& gray) {
     lastSearch_ = frames_;
     searched_ = true;
+    spread_.active = false;
     std::vector<bool> skip(tracks_.size());
+    for (std::size_t p = 0; p < tracks_.size(); ++p) skip[p] = tracks_[p].state == PageState::Tracked;
+    take(detector_.detect(gray, skip, outsideTrackedPages(gray.size())));
+}
+
+void PageTracker::beginSpreadSearch(const cv::Mat& gray) {
+    lastSearch_ = frames_;
+    searched_ = true;
+    spread_.features = detector_.features(gray, outsideTrackedPages(gray.size()));
+    spread_.nextPage = 0;
+    spread_.active = true;
+}
+
+void PageTracker::continueSpreadSearch(const cv::Mat& gray) {
+    searched_ = true;
+    std::vector<bool> skip(tracks_.size(), true);
+    int looked = 0;
+    std::size_t p = spread_.nextPage;
+    for (; p < tracks_.size() && looked < kPagesPerStep; ++p)
+        if (tracks_[p].state != PageState::Tracked) skip[p] = false, ++looked;
+    spread_.nextPage = p;
+    spread_.active = p < tracks_.size();
+    if (looked > 0) take(detector_.detect(spread_.features, gray, skip));
+}
+
+cv::Mat PageTracker::outsideTrackedPages(cv::Size size) const {
     cv::Mat mask;
     for (std::size_t p = 0; p < tracks_.size(); ++p) {
         if (tracks_[p].state != PageState::Tracked) continue;
-        skip[p] = true;
-        if (mask.empty()) mask = cv::Mat(gray.size(), CV_8U, cv::Scalar(255));
+        if (mask.empty()) mask = cv::Mat(size, CV_8U, cv::Scalar(255));
         const auto quad = projectCorners(pages_->pages()[p], tracks_[p].homography);
         std::vector<cv::Point> poly;
         for (const auto& c : quad) poly.emplace_back(cvRound(c.x), cvRound(c.y));
         cv::fillConvexPoly(mask, poly, cv::Scalar(0));
     }
-    for (const Detection& d : detector_.detect(gray, skip, mask)) {
+    return mask;
+}
+
+void PageTracker::take(const std::vector<Detection>& found) {
+    for (const Detection& d : found) {
+        // The features may be a few frames old: a find where a tracked page now lies is not a page.
+        const auto q = projectCorners(pages_->pages()[static_cast<std::size_t>(d.page)], d.homography);
+        const cv::Point2f middle = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+        bool onTracked = false;
+        for (std::size_t p = 0; p < tracks_.size(); ++p) {
+            if (tracks_[p].state != PageState::Tracked || tracks_[p].detectedNow) continue;
+            const auto tq = projectCorners(pages_->pages()[p], tracks_[p].homography);
+            onTracked |= cv::pointPolygonTest(std::vector<cv::Point2f>(tq.begin(), tq.end()), middle, false) >= 0;
+        }
+        if (onTracked) continue;
         PageTrack& track = tracks_[static_cast<std::size_t>(d.page)];
         track.state = PageState::Tracked;
         track.homography = d.homography;

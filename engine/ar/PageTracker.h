@@ -3,7 +3,9 @@
 // seen), Tracked, or Lost (seen before, not now). A tracked page is carried from frame to frame by
 // the optical flow of its spots (the prediction), then aligned against its own picture (the
 // anchor). While nothing is tracked every frame is searched; while a page is, the others are
-// looked for every kSearchEvery frames, outside the tracked pages.
+// looked for every kSearchEvery frames, outside the tracked pages, and that search is spread over
+// frames so no frame carries all of it: the features of one picture first, then kPagesPerStep
+// pages a frame are looked for among them.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,6 +30,8 @@ struct PageTrack {
 class PageTracker {
 public:
     static constexpr int kSearchEvery = 10;
+    static constexpr int kPagesPerStep = 3;
+    static constexpr int kPredictionMargin = 64;  // camera pixels around the page the flow looks at
 
     explicit PageTracker(std::shared_ptr<const PageDatabase> pages);
 
@@ -42,6 +46,16 @@ public:
 private:
     bool follow(std::size_t page, const cv::Mat& gray);
     void search(const cv::Mat& gray);
+    void beginSpreadSearch(const cv::Mat& gray);
+    void continueSpreadSearch(const cv::Mat& gray);
+    cv::Mat outsideTrackedPages(cv::Size size) const;
+    void take(const std::vector<Detection>& found);
+
+    struct SpreadSearch {
+        PageDetector::Features features;
+        std::size_t nextPage = 0;
+        bool active = false;
+    };
 
     std::shared_ptr<const PageDatabase> pages_;
     PageDetector detector_;
@@ -50,6 +64,7 @@ private:
     std::uint64_t frames_ = 0;
     std::uint64_t lastSearch_ = 0;
     bool searched_ = false;
+    SpreadSearch spread_;
 };
 
 } // namespace engine

@@ -24,7 +24,8 @@ TEST(HammingMatcher, FindsTheSameNearestAsOpenCv) {
     for (int i = 0; i < train.rows; ++i) spots.emplace_back(static_cast<float>(i * 10), 0.f);
     HammingMatcher ours;
     ours.setTrain(train.clone(), spots);
-    const auto found = ours.match(query, 256, 1.01f);
+    std::vector<int> nearest;
+    const auto found = ours.match(query, 256, 1.01f, &nearest);
 
     std::vector<std::vector<cv::DMatch>> theirs;
     cv::BFMatcher(cv::NORM_HAMMING).knnMatch(query, train, theirs, 2);
@@ -35,6 +36,11 @@ TEST(HammingMatcher, FindsTheSameNearestAsOpenCv) {
         EXPECT_EQ(m.distance, HammingMatcher::distance(query.ptr(m.query), train.ptr(m.train)));
     }
     for (int i = 0; i < 60; ++i) EXPECT_EQ(found[static_cast<std::size_t>(i)].train, i * 7);
+    // The nearest distance of every row, also of those the ratio test leaves out.
+    ours.match(query, 10, 0.5f, &nearest);
+    ASSERT_EQ(nearest.size(), static_cast<std::size_t>(query.rows));
+    for (int i = 0; i < query.rows; ++i)
+        EXPECT_EQ(nearest[static_cast<std::size_t>(i)], static_cast<int>(theirs[static_cast<std::size_t>(i)][0].distance));
 }
 
 TEST(HammingMatcher, TheSameSpotSeenInTwoViewsIsNotItsOwnRival) {

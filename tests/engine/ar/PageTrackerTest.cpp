@@ -64,6 +64,8 @@ TEST(PageTracker, FindsThePageInEachViewWithinItsBound) {
         {"off the axis, turned", 8, {.tilt = 20, .turn = 35, .distance = 0.5, .offsetX = 0.05, .offsetY = -0.03}, 1.0},
         {"light defocus", 9, {.tilt = 25, .distance = 0.5, .defocus = 1.5}, 1.5},
         {"motion blur 8 px", 10, {.tilt = 15, .distance = 0.45, .blur = 8}, 2.5},
+        {"far and steep", 1, {.tilt = 50, .turn = 200, .distance = 0.75, .blur = 2}, 2.5},
+        {"far, steep and turned, blurred", 8, {.tilt = 50, .turn = 100, .distance = 0.78, .defocus = 0.5, .blur = 6}, 2.5},
         {"dim light, noisy", 2, {.tilt = 30, .distance = 0.6, .noise = 6, .light = 0.6}, 1.5},
     };
     for (const Case& c : cases) {
@@ -118,6 +120,38 @@ TEST(PageTracker, NeverTakesOnePageForAnother) {
             EXPECT_EQ(tracker.tracks()[static_cast<std::size_t>(p)].state == PageState::Tracked, p == page - 1)
                 << "page " << page << " seen as " << p + 1;
     }
+}
+
+TEST(PageTracker, FindsTwoPagesLyingSideBySideInOneSearch) {
+    // The first page is shot without noise and becomes the desk the second lies on.
+    const cv::Mat left = cameraOn(3).shoot({.tilt = 20, .distance = 0.6, .offsetX = -0.12, .noise = 0}, 1).gray;
+    const synthetic::Camera right(synthetic::loadPage("Pagina8"), 0.20, kCamera, left);
+    PageTracker tracker(book());
+    tracker.process(right.shoot({.tilt = 20, .distance = 0.6, .offsetX = 0.12}, 2).gray, kCamera);
+    for (int p = 0; p < kPages; ++p)
+        EXPECT_EQ(tracker.tracks()[static_cast<std::size_t>(p)].state == PageState::Tracked, p == 2 || p == 7) << "page " << p + 1;
+}
+
+TEST(PageTracker, WhileOnePageIsTrackedASecondThatComesIntoViewIsFoundByThePeriodicSearch) {
+    const synthetic::Camera alone = cameraOn(3);
+    const synthetic::View leftView{.tilt = 20, .distance = 0.6, .offsetX = -0.12, .noise = 0};
+    const synthetic::Camera withSecond(synthetic::loadPage("Pagina9"), 0.20, kCamera, alone.shoot(leftView, 1).gray);
+    PageTracker tracker(book());
+    int foundAt = -1;
+    for (int i = 0; i < 40 && foundAt < 0; ++i) {
+        // The first page alone for 5 frames, then the second lies beside it.
+        const cv::Mat frame = i < 5 ? alone.shoot({.tilt = 20, .distance = 0.6, .offsetX = -0.12}, static_cast<std::uint64_t>(i)).gray
+                                    : withSecond.shoot({.tilt = 20, .distance = 0.6, .offsetX = 0.12}, static_cast<std::uint64_t>(i)).gray;
+        tracker.process(frame, kCamera);
+        ASSERT_EQ(tracker.tracks()[2].state, PageState::Tracked) << "frame " << i;
+        for (int p = 0; p < kPages; ++p)
+            EXPECT_TRUE(p == 2 || p == 8 || tracker.tracks()[static_cast<std::size_t>(p)].state != PageState::Tracked) << "page " << p + 1;
+        if (tracker.tracks()[8].state == PageState::Tracked) foundAt = i;
+    }
+    // Searched every kSearchEvery frames; one search takes a frame for the features and one for
+    // each kPagesPerStep pages.
+    ASSERT_GE(foundAt, 5);
+    EXPECT_LE(foundAt, 5 + PageTracker::kSearchEvery + 1 + (kPages - 1 + PageTracker::kPagesPerStep - 1) / PageTracker::kPagesPerStep);
 }
 
 // The page slides out of the picture to the right and comes back, tilted, with the camera's noise.
