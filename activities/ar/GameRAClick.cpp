@@ -81,6 +81,9 @@ void GameRAClick::start() {
         engine::Log::error("GameRAClick: a Lista não tem rodadas");
         return;
     }
+    std::string ordem;
+    for (int k : sortRodada) ordem += (ordem.empty() ? "" : ", ") + Lista[static_cast<std::size_t>(k)].StrObj;
+    engine::Log::info(engine::concat("GameRAClick: rodadas ", ordem));
     startSequence(tocarAudio(r->Audio));
 }
 
@@ -276,6 +279,9 @@ void GameRAClick::MsgErroCamera() {
         engine::Log::warning("GameRAClick.MsgErroCamera: a cena não tem \"Controle\"");
     }
     engine::Log::info(engine::concat("GameRAClick: sem câmera, vai para ", destino));
+    // No prompt under the loading screen: the twin starts its own rounds.
+    jogo->stopAllSequences();
+    if (auto* voz = jogo->object().getComponent<engine::AudioSource>()) voz->setEnabled(false);
     UteisDidaticos::NumJogoMenu = jogo->NumDidatico;
     LiberaClique = false;
     loading->Cena = destino;

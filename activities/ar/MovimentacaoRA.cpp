@@ -16,6 +16,7 @@ static const engine::Registration<MovimentacaoRA> registration("MovimentacaoRA",
         .field("Parar", &MovimentacaoRA::Parar)
         .field("EventoLiberarClique", &MovimentacaoRA::EventoLiberarClique)
         .field("VoltaPosicao", &MovimentacaoRA::VoltaPosicao);
+    t.op("Anda", &MovimentacaoRA::Anda);
 });
 
 void MovimentacaoRA::start() {

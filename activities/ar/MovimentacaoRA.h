@@ -31,6 +31,9 @@ public:
 
     void start() override;
     void fixedUpdate() override;
+    // Clears Parar: the walk goes again from the first waypoint (bound to EventoLiberarClique,
+    // a closed path is walked round and round).
+    void Anda() { Parar = false; }
 
 private:
     static constexpr float distanciaReach = 1;
