@@ -13,7 +13,7 @@ Content is laid out in page units: the image target turns the 20 cm page into 10
 (PAGE_SCALE units a metre), so the page runs from -5 to 5 across and -7 to 7 from the bottom edge
 to the top, and the path walker's fixed 1-unit reach is small beside waypoints 2 units apart.
 
-Also writes the pictures (ladybird, daisy), the prompts and counting words (espeak-ng en-us, as
+Also writes the pictures (ladybird, bee, daisy), the prompts and counting words (espeak-ng en-us, as
 make_speech.sh speaks), the animation clips under Animacoes/RA/ and content/scenes/Game6_RA*.json,
 Game10_RA*.json (reads the reward and title canvases of content/scenes/Didaticos.json, so the AR
 screens look like the lessons' own)."""
@@ -39,7 +39,7 @@ THINGS = {
     "ball": ("Imagens/Jogos/Game6/ball", 1.5, "#505050"),
     "apple": ("Imagens/Jogos/Game6/apple", 1.5, "#B8302A"),
     "ladybird": ("Imagens/Jogos/Game10RA/ladybird", 0.95, "#A02020"),
-    "bee": ("Imagens/Jogos/Game2/bee", 1.0, "#C89010"),
+    "bee": ("Imagens/Jogos/Game10RA/bee", 1.0, "#C89010"),
     "daisy": ("Imagens/Jogos/Game10RA/daisy", 1.3, "#5A9A3A"),
 }
 PLURAL = {"fish": "fish", "ball": "balls", "apple": "apples", "ladybird": "ladybirds", "bee": "bees"}
@@ -81,8 +81,10 @@ PER_ROW = {"fish": 5, "ball": 5, "apple": 5, "ladybird": 4, "bee": 3}
 # --- pictures, sounds and clips ---------------------------------------------------------------
 
 def pictures():
-    for name, char in (("ladybird", "🐞"), ("daisy", "🌼")):
-        save_png(centred(sticker(emoji(char, 212), border=8, shadow=6), 256, 256), f"Jogos/Game10RA/{name}",
+    # Small pictures: the walls of an extruded picture follow its outline pixel by pixel, and
+    # lesson 10 has some fifty of them on the page.
+    for name, char in (("ladybird", "🐞"), ("daisy", "🌼"), ("bee", "🐝")):
+        save_png(centred(sticker(emoji(char, 104), border=4, shadow=3), 128, 128), f"Jogos/Game10RA/{name}",
                  palette=False)
 
 
