@@ -38,6 +38,8 @@ void NixTween::onEnable() {
     if (varAlpha.ativo) startSequence(fun_alpha(false));
 }
 
+void NixTween::onDisable() { stopAllSequences(); }
+
 void NixTween::tocaSomQuandoInicia() {
     if (!SomQuandoInicia) return;
     auto* fonte = object().getComponent<engine::AudioSource>();

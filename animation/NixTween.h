@@ -35,6 +35,8 @@ public:
     // and two looping copies would swap one record in turn. Enable always comes before start, so
     // start has nothing to add.
     void onEnable() override;
+    // Stops the loops: a disabled tween component starts no further leg (one under way ends).
+    void onDisable() override;
 
     engine::Sequence fun_escala();
     engine::Sequence fun_posicao();

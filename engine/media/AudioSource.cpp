@@ -57,7 +57,7 @@ bool AudioSource::isPlaying() const {
 
 double AudioSource::time() const { return live(main_) ? Time::unscaledTime() - main_.startedAt : 0.0; }
 
-void AudioSource::awake() {
+void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 

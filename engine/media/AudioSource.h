@@ -2,6 +2,9 @@
 // Plays clips from a scene object. Whether a clip is still playing is judged on the clock
 // (unscaled time since it started against its length), so headless runs on the virtual clock
 // see exactly what a pupil would hear, whatever the real mixer does.
+//
+// With playOnAwake the clip plays each time the source is enabled (its object shown, or the
+// component switched on), and disabling it stops it.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,7 +32,7 @@ public:
     // Seconds into the main clip.
     double time() const;
 
-    void awake() override;
+    void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 

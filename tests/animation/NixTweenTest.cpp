@@ -193,3 +193,18 @@ TEST_F(NixTweenSom, TheStartSoundPlaysOncePerScaleLegAndNeverForPosition) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(inicios[i], esperados[i], 0.5 / 60);
     EXPECT_EQ(fonte.clip, nix.SomQuandoInicia);
 }
+
+// Disabling the component alone (an AR round ending) stops its loops as deactivating does; the
+// leg under way ends, no further one starts.
+TEST_F(NixTweenObjeto, DisablingTheComponentStopsItsLoops) {
+    nix.Loop = true;
+    nix.escala = {{true, true, Vec3(1), Vec3(2), 0.5f, 0.2f, 0}};  // out 0.2-0.7, back 0.9-1.4
+    o.setActive(true);
+    ate(0.45);
+    nix.setEnabled(false);
+    EXPECT_EQ(nix.runningSequences(), 0u);
+    ate(2.0);
+    expectNear(o.localScale(), Vec3(2));
+    ate(3.0);
+    expectNear(o.localScale(), Vec3(2));
+}

@@ -16,6 +16,7 @@
 #include "shell/Mensagem.h"
 #include "shell/Msg.h"
 #include "engine/platform/AppControl.h"
+#include "engine/platform/CameraChoice.h"
 #include "shell/controleGeral.h"
 #include "tests/support/ShippedScenes.h"
 
@@ -256,28 +257,6 @@ TEST_F(MainMenu, ThePaintingScreensBackButtonReturnsThroughTheLoadingScreenToThe
     EXPECT_EQ(world.activeSceneName(), "menuPrincipal");
 }
 
-// The camera activities come back to their lesson, not to the main menu.
-TEST_F(MainMenu, TheArScenesNotReadyYetReturnToTheirActivity) {
-    const struct {
-        const char* cena;
-        int atividade;
-    } casos[] = {{"Game6_RA", 5}, {"Game10_RA", 9}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.cena);
-        meadow::UteisDidaticos::NumJogoMenu = c.atividade;
-        ASSERT_TRUE(world.openSceneNow(c.cena));
-        frames(1);
-        EXPECT_TRUE(world.findObjectsOfType<meadow::voltarMenu>().empty());
-        world.find("BtnVoltar")->getComponent<engine::Button>()->press();
-        frames(1);
-        EXPECT_NE(world.find("SliderLogin"), nullptr);
-        seconds(3);
-        ASSERT_EQ(world.activeSceneName(), "Didaticos");
-        seconds(1);
-        EXPECT_EQ(meadow::UteisDidaticos::GuardaNumJogoAtual, c.atividade);
-    }
-}
-
 // Lesson 2's camera activity: with no camera it gives way to its twin on the page's picture,
 // whose close button comes back to the lesson.
 TEST_F(MainMenu, TheDragActivityOfLessonTwoFallsBackToItsTwinAndReturnsToTheLesson) {
@@ -294,4 +273,28 @@ TEST_F(MainMenu, TheDragActivityOfLessonTwoFallsBackToItsTwinAndReturnsToTheLess
     ASSERT_EQ(world.activeSceneName(), "Didaticos");
     seconds(1);
     EXPECT_EQ(meadow::UteisDidaticos::GuardaNumJogoAtual, 1);
+}
+
+// The tap-to-answer camera activities and their camera-less twins close back to their lesson
+// (the camera on a still picture, so the AR scenes do not give way to their twins).
+TEST_F(MainMenu, TheTapArScenesCloseBackToTheirActivity) {
+    engine::CameraChoice::set(std::string(MEADOW_SOURCE_DIR) + "/content/Camera/pupil.png");
+    const struct {
+        const char* cena;
+        int atividade;
+    } casos[] = {{"Game6_RA", 5}, {"Game6_RA_SemRA", 5}, {"Game10_RA", 9}, {"Game10_RA_SemRA", 9}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cena);
+        meadow::UteisDidaticos::NumJogoMenu = 0;
+        ASSERT_TRUE(world.openSceneNow(c.cena));
+        frames(1);
+        world.find("BtnFechar")->getComponent<engine::Button>()->press();
+        frames(1);
+        EXPECT_NE(world.find("CanvasLoad"), nullptr);
+        seconds(3);
+        ASSERT_EQ(world.activeSceneName(), "Didaticos");
+        seconds(1);
+        EXPECT_EQ(meadow::UteisDidaticos::GuardaNumJogoAtual, c.atividade);
+    }
+    engine::CameraChoice::set("");
 }

@@ -7,7 +7,7 @@ middle). Poses are OpenCV's: page -> camera rotation (row-major) and the page mi
 x right, y down, z forward; the page's x runs to its right, y down it, z into it. The corners are
 the page's TL, TR, BR, BL in pixels.
 
-Writes content/Camera/Livro/Pagina2.mp4 and Pagina2.poses.csv (and the same for Pagina6)."""
+Writes content/Camera/Livro/Pagina2.mp4 and Pagina2.poses.csv (and the same for Pagina6 and Pagina10)."""
 import math
 import random
 import subprocess
@@ -147,6 +147,7 @@ def movie(page_number, seed):
 def main():
     movie(2, 21)
     movie(6, 61)
+    movie(10, 101)
 
 
 if __name__ == "__main__":

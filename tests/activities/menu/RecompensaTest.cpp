@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "activities/ar/GameRAClick.h"
 #include "activities/host/Recompensa.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/RawImage.h"
@@ -12,16 +13,6 @@ using meadow::Recompensa;
 using meadow::UteisDidaticos;
 
 namespace {
-
-// Stands in for the AR tap-to-answer activity, which the reward screen reaches by its type name.
-class GameRAClickDeTeste : public engine::Component {
-public:
-    int NumDidatico = 0;
-    int NumDidaticoRA = 0;
-};
-const engine::Registration<GameRAClickDeTeste> registroRA("GameRAClick", [](engine::TypeBuilder<GameRAClickDeTeste>& t) {
-    t.field("NumDidatico", &GameRAClickDeTeste::NumDidatico).field("NumDidaticoRA", &GameRAClickDeTeste::NumDidaticoRA);
-});
 
 std::shared_ptr<engine::Texture> figura(const char* caminho) { return engine::Resources::load<engine::Texture>(caminho); }
 
@@ -67,7 +58,7 @@ struct RewardScreen : ::testing::Test {
                 r.ImgPintar = figura("Imagens/BtnMusicaON");
                 r.ImgAlbum = figura("Imagens/BtnAjuda");
                 auto atividade = engine::SceneObject::create("GameRAClick");
-                auto& g = atividade->addComponent<GameRAClickDeTeste>();
+                auto& g = atividade->addComponent<meadow::GameRAClick>();
                 g.NumDidatico = 5;
                 g.NumDidaticoRA = 3;
                 s.addRoot(atividade);
@@ -94,9 +85,8 @@ struct RewardScreen : ::testing::Test {
 
 } // namespace
 
-TEST(RewardScreenSetup, TheStandInIsTheOnlyGameRAClick) {
-    // Once the AR activity is built, these tests should place the real one instead.
-    EXPECT_EQ(engine::TypeRegistry::instance().find("GameRAClick"), &engine::typeOf<GameRAClickDeTeste>());
+TEST(RewardScreenSetup, TheRewardReachesTheRealGameRAClickByName) {
+    EXPECT_EQ(engine::TypeRegistry::instance().find("GameRAClick"), &engine::typeOf<meadow::GameRAClick>());
 }
 
 TEST_F(RewardScreen, LeavingTheRewardPanel) {

@@ -45,3 +45,37 @@ TEST(AudioSource, PlayingIsJudgedOnTheClockForTheClipsLength) {
     EXPECT_FALSE(source.isPlaying());
     engine::AudioDevice::shutdown();
 }
+
+// playOnAwake plays each time the source comes on, whichever way: the object shown, or the
+// component enabled (an AR round's sound); a source that is off plays nothing.
+TEST(AudioSource, PlayOnAwakePlaysEachTimeTheSourceIsEnabled) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::AudioDevice::init();
+    auto clip = AudioClip::fromBytes(engine::test::makeWav(22050, 1, 16, 11025), "tone");
+    ASSERT_TRUE(clip);
+    engine::World world;
+    auto& speaker = world.createObject("Speaker");
+    speaker.setActive(false);
+    auto& source = speaker.addComponent<AudioSource>();
+    source.clip = clip;
+    source.playOnAwake = true;
+    source.setEnabled(false);
+    speaker.setActive(true);
+    EXPECT_FALSE(source.isPlaying());
+
+    source.setEnabled(true);
+    EXPECT_TRUE(source.isPlaying());
+    world.frame(0.6);
+    EXPECT_FALSE(source.isPlaying());
+    source.setEnabled(false);
+    source.setEnabled(true);
+    EXPECT_TRUE(source.isPlaying());
+    source.setEnabled(false);
+    EXPECT_FALSE(source.isPlaying());
+
+    speaker.setActive(false);
+    source.setEnabled(true);
+    speaker.setActive(true);
+    EXPECT_TRUE(source.isPlaying());
+    engine::AudioDevice::shutdown();
+}
