@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "activities/ar/CenaSemCamera.h"
 #include "activities/host/Randomizar.h"
 #include "activities/host/UteisDidaticos.h"
 #include "animation/NixTween.h"
@@ -58,10 +59,6 @@ T* componente(engine::SceneObject& obj, const char* tipo) {
     T* c = obj.getComponent<T>();
     if (!c) engine::Log::error(engine::concat("GameRAClick: \"", obj.path(), "\" não tem ", tipo));
     return c;
-}
-
-bool terminaEm(const std::string& s, std::string_view fim) {
-    return s.size() >= fim.size() && s.compare(s.size() - fim.size(), fim.size(), fim) == 0;
 }
 
 } // namespace
@@ -257,27 +254,16 @@ void GameRAClick::MsgErroCamera() {
     }
     const engine::Scene* cena = jogo->object().scene();
     const std::string atual = cena ? cena->name() : engine::Scenes::activeName();
-    if (terminaEm(atual, kSufixoSemRA)) {
-        engine::Log::error(engine::concat("GameRAClick.MsgErroCamera: \"", atual, "\" já é a cena sem câmera"));
-        return;
-    }
-    const std::string destino = atual + kSufixoSemRA;
-    engine::SceneSource* fonte = engine::World::current().sceneSource();
-    if (!fonte || !fonte->has(destino)) {
-        engine::Log::error(engine::concat("GameRAClick.MsgErroCamera: não há a cena \"", destino, "\""));
-        return;
-    }
+    const auto gemea = CenaSemCamera::gemea(atual, "GameRAClick.MsgErroCamera");
+    if (!gemea) return;
+    const std::string& destino = *gemea;
     engine::SceneObject* tela = jogo->CanvasLoading.get();
     auto* loading = tela ? tela->getComponent<Loading>() : nullptr;
     if (!loading) {
         engine::Log::error("GameRAClick.MsgErroCamera: sem CanvasLoading com Loading; nada carrega");
         return;
     }
-    if (engine::SceneObject* controle = engine::find("Controle")) {
-        if (auto* som = controle->getComponent<engine::AudioSource>()) som->stop();
-    } else {
-        engine::Log::warning("GameRAClick.MsgErroCamera: a cena não tem \"Controle\"");
-    }
+    CenaSemCamera::paraMusica("GameRAClick.MsgErroCamera");
     engine::Log::info(engine::concat("GameRAClick: sem câmera, vai para ", destino));
     // No prompt under the loading screen: the twin starts its own rounds.
     jogo->stopAllSequences();

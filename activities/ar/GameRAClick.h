@@ -40,8 +40,6 @@ struct ListaRA {
 
 class GameRAClick : public engine::Component {
 public:
-    static constexpr const char* kSufixoSemRA = "_SemRA";
-
     int NumDidatico = 0;    // the 2D activity this one belongs to
     int NumDidaticoRA = 0;  // its entry in the AR progress record
     static bool LiberaClique;

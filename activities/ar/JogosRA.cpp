@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "activities/ar/CenaSemCamera.h"
 #include "activities/ar/DragDrop3D.h"
 #include "activities/host/LoadingDidatico.h"
 #include "activities/host/Randomizar.h"
@@ -65,10 +66,6 @@ Loading* loadingDe(const engine::ObjectRef& tela, const char* quem) {
     Loading* loading = o ? o->getComponent<Loading>() : nullptr;
     if (!loading) engine::Log::error(engine::concat(quem, ": sem TelaLoad com Loading; nada carrega"));
     return loading;
-}
-
-bool terminaCom(const std::string& texto, std::string_view fim) {
-    return texto.size() >= fim.size() && texto.compare(texto.size() - fim.size(), fim.size(), fim) == 0;
 }
 
 } // namespace
@@ -215,28 +212,21 @@ engine::Sequence JogosRA::TocarSom(engine::AssetRef<engine::AudioClip> audio) {
 }
 
 void JogosRA::MsgErroCamera() {
-    const std::string cena = engine::Scenes::activeName();
-    if (terminaCom(cena, kSufixoSemRA)) {
-        engine::Log::warning(engine::concat("JogosRA.MsgErroCamera: ", cena, " já é a cena sem câmera"));
-        return;
-    }
     auto* jogo = engine::findObjectOfType<JogosRA>();
     if (!jogo) {
         engine::Log::error("JogosRA.MsgErroCamera: a cena não tem JogosRA");
         return;
     }
-    if (auto* controle = engine::find("Controle")) {
-        if (auto* musica = controle->getComponent<engine::AudioSource>()) musica->stop();
-    } else {
-        engine::Log::warning("JogosRA.MsgErroCamera: a cena não tem Controle; a música segue");
-    }
+    const auto gemea = CenaSemCamera::gemea(engine::Scenes::activeName(), "JogosRA.MsgErroCamera");
+    if (!gemea) return;
+    CenaSemCamera::paraMusica("JogosRA.MsgErroCamera");
     jogo->PodeArrastar = false;
     jogo->saindo_ = true;
     UteisDidaticos::NumJogoMenu = jogo->NumJogoDidatico;
     Loading* loading = loadingDe(jogo->TelaLoad, "JogosRA.MsgErroCamera");
     if (!loading) return;
-    engine::Log::info(engine::concat("JogosRA: sem câmera, abrindo ", cena, kSufixoSemRA));
-    loading->Cena = cena + kSufixoSemRA;
+    engine::Log::info(engine::concat("JogosRA: sem câmera, abrindo ", *gemea));
+    loading->Cena = *gemea;
     jogo->TelaLoad->setActive(true);
 }
 

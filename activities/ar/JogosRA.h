@@ -31,8 +31,6 @@ struct InfoRA {
 
 class JogosRA : public engine::Component {
 public:
-    static constexpr const char* kSufixoSemRA = "_SemRA";
-
     int NumJogo = 0;          // the AR progress entry the reward records (lesson index)
     int NumJogoDidatico = 0;  // the host's activity when the pupil leaves
     std::vector<InfoRA> Lista;
