@@ -166,7 +166,8 @@ def ref(path):
 
 def standee(name, thing, position, turn=0.0, lean=LEAN, size=None, texture=None, wall=None):
     """A picture given thickness, standing on the page with its foot at `position`, its top
-    leaning `lean` degrees away from the bottom edge; it rests on the back edge of its foot."""
+    leaning `lean` degrees away from the bottom edge; it rests on the back edge of its foot.
+    `size`, `texture` and `wall` stand in for a thing's own (the number plates have none)."""
     picture, height, side = THINGS.get(thing, (None, None, None))
     width, height, thick = size or (height, height, round(height * 0.16, 3))
     a = math.radians(lean)
