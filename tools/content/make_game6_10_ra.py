@@ -19,6 +19,7 @@ Game10_RA*.json (reads the reward and title canvases of content/scenes/Didaticos
 screens look like the lessons' own)."""
 import copy
 import json
+import math
 import re
 
 from content_kit import RESOURCES, ROOT, centred, emoji, save_png, speak_english, sticker
@@ -35,9 +36,9 @@ WORDS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
 
 # The 3D things, from the course's pictures: picture, standee height, wall colour.
 THINGS = {
-    "fish": ("Imagens/Jogos/Game6/fish", 1.7, "#3C8FD0"),
-    "ball": ("Imagens/Jogos/Game6/ball", 1.5, "#505050"),
-    "apple": ("Imagens/Jogos/Game6/apple", 1.5, "#B8302A"),
+    "fish": ("Imagens/Jogos/Game6/fish", 2.1, "#3C8FD0"),
+    "ball": ("Imagens/Jogos/Game6/ball", 1.7, "#505050"),
+    "apple": ("Imagens/Jogos/Game6/apple", 1.7, "#B8302A"),
     "ladybird": ("Imagens/Jogos/Game10RA/ladybird", 0.95, "#A02020"),
     "bee": ("Imagens/Jogos/Game10RA/bee", 1.0, "#C89010"),
     "daisy": ("Imagens/Jogos/Game10RA/daisy", 1.3, "#5A9A3A"),
@@ -54,28 +55,42 @@ ACTIVITIES = {
         "page": 6, "didatico": 5, "tempo": 4.5,
         "titulo": "Toque no grupo que tem a quantidade pedida!",
         "rounds": [
-            ("fish", 1, (-2.8, 4.3), "hop"),
-            ("ball", 2, (2.4, 4.3), "dance"),
-            ("ball", 3, (-2.4, 0.9), "hop"),
-            ("apple", 4, (2.5, 0.9), "pulse"),
-            ("apple", 5, (0.0, -2.7), "grow"),
+            ("fish", 1, (-2.7, 5.8), "hop"),
+            ("ball", 2, (2.3, 5.6), "dance"),
+            ("ball", 3, (-2.75, 1.0), "hop"),
+            ("apple", 4, (2.7, 1.0), "pulse"),
+            ("apple", 5, (0.0, -3.6), "grow"),
         ],
     },
     10: {
         "page": 10, "didatico": 9, "tempo": 3.5,
         "titulo": "Conte os bichinhos e toque no grupo certo!",
         "rounds": [
-            ("ladybird", 7, (-2.5, 4.2), "jump"),
-            ("bee", 4, (2.6, 4.2), "hop"),
-            ("ladybird", 10, (-0.2, 0.1), "jump"),
-            ("bee", 6, (2.5, -3.9), "jump"),
-            ("ladybird", 3, (-2.6, -3.9), "hop"),
+            ("ladybird", 7, (-2.6, 4.3), "jump"),
+            ("bee", 4, (2.7, 4.4), "hop"),
+            ("ladybird", 10, (0.0, 0.0), "jump"),
+            ("bee", 6, (2.5, -4.2), "jump"),
+            ("ladybird", 3, (-2.7, -4.4), "hop"),
         ],
-        "radius": 1.2,
+        "radius": 1.25,
+        # Where no walk comes, and with nothing walking just behind them, so no bug hides there.
+        "daisies": [(-4.3, -1.3), (4.3, -1.2), (-4.3, 0.7), (4.3, 0.7), (0.0, 4.2), (-0.55, -5.2),
+                    (-3.6, 6.6), (3.6, 6.6)],
     },
 }
-SPACING = {"fish": 1.4, "ball": 1.35, "apple": 1.3, "ladybird": 1.0, "bee": 1.1}
-PER_ROW = {"fish": 5, "ball": 5, "apple": 5, "ladybird": 4, "bee": 3}
+# A group's rows, front (nearest the camera) to back. Standing things keep to two rows, the back
+# one half a place aside and a good step behind, so it shows over the front one's shoulders.
+# Walking groups are round clumps, since they keep turning as they walk.
+ROWS = {
+    "standing": {1: [1], 2: [2], 3: [2, 1], 4: [2, 2], 5: [3, 2]},
+    "walking": {3: [2, 1], 4: [1, 2, 1], 6: [3, 2, 1], 7: [2, 3, 2], 10: [3, 4, 3]},
+}
+# Centre to centre along a row: more than a thing's width, so each stands or lies on its own.
+SPACING = {"fish": 1.95, "ball": 1.85, "apple": 1.85, "ladybird": 1.35, "bee": 1.45}
+# Standing things lean back a little, towards a camera that looks down on the page (as lesson 2's
+# animals do), so they read as things and not as coins seen from above.
+LEAN = 25
+STANDING_ROW_DEPTH = 1.7
 
 
 # --- pictures, sounds and clips ---------------------------------------------------------------
@@ -149,13 +164,18 @@ def ref(path):
     return {"ref": path}
 
 
-def standee(name, thing, position, turn=0.0):
-    """A picture given thickness, standing on the page with its foot at `position`."""
-    picture, height, wall = THINGS[thing]
-    size = [height, height, round(height * 0.16, 3)]
-    return {"name": name, "transform": {"position": [position[0], height / 2, position[1]], "rotation": [0, turn, 0]},
-            "components": [{"type": "MeshRenderer", "fields": {"shape": "Extrusion", "texture": picture,
-                                                               "size": size, "sideColor": wall}}]}
+def standee(name, thing, position, turn=0.0, lean=LEAN, size=None, texture=None, wall=None):
+    """A picture given thickness, standing on the page with its foot at `position`, its top
+    leaning `lean` degrees away from the bottom edge; it rests on the back edge of its foot.
+    `size`, `texture` and `wall` stand in for a thing's own (the number plates have none)."""
+    picture, height, side = THINGS.get(thing, (None, None, None))
+    width, height, thick = size or (height, height, round(height * 0.16, 3))
+    a = math.radians(lean)
+    y = height / 2 * math.cos(a) + thick / 2 * math.sin(a)
+    return {"name": name, "transform": {"position": [position[0], round(y, 3), position[1]], "rotation": [lean, turn, 0]},
+            "components": [{"type": "MeshRenderer", "fields": {"shape": "Extrusion", "texture": texture or picture,
+                                                               "size": [width, height, thick],
+                                                               "sideColor": wall or side}}]}
 
 
 def crawler(name, thing, position, turn=0.0):
@@ -167,27 +187,37 @@ def crawler(name, thing, position, turn=0.0):
                                                                "size": [length, length, thick], "sideColor": wall}}]}
 
 
-def formation(thing, count):
-    """Places of a group's members around its middle: rows of PER_ROW, staggered, front row nearest."""
-    step, per_row = SPACING[thing], PER_ROW[thing]
-    rows = [min(per_row, count - i) for i in range(0, count, per_row)]
+def formation(thing, count, walk):
+    """Places of a group's members round its middle (their mean), from the rows of ROWS: each row
+    centred, rows of one length staggered by half a place."""
+    rows = ROWS["walking" if walk else "standing"][count]
+    step = SPACING[thing]
+    depth = step * 0.87 if walk else STANDING_ROW_DEPTH
+    stagger = len(rows) > 1 and len(set(rows)) == 1
     places = []
     for r, n in enumerate(rows):
-        z = (r - (len(rows) - 1) / 2) * step * 0.9
-        for i in range(n):
-            x = (i - (n - 1) / 2) * step + (step * 0.25 if r % 2 else 0)
-            places.append((round(x, 3), round(z, 3)))
-    return places
+        aside = (step / 4 if r % 2 else -step / 4) if stagger else 0
+        places += [((i - (n - 1) / 2) * step + aside, r * depth) for i in range(n)]
+    mx = sum(p[0] for p in places) / len(places)
+    mz = sum(p[1] for p in places) / len(places)
+    return [(round(x - mx, 3), round(z - mz, 3)) for x, z in places]
 
 
 def group(number, thing, count, where, action, walk):
     key = f"{PLURAL[thing]}{count}"
-    places = formation(thing, count)
+    places = formation(thing, count, walk)
     height = THINGS[thing][1] * (0.5 if walk else 1)
     xs = [p[0] for p in places]
     zs = [p[1] for p in places]
-    box = [round(max(xs) - min(xs) + SPACING[thing] + 0.2, 3), round(height + 0.6, 3),
-           round(max(zs) - min(zs) + SPACING[thing] + 0.2, 3)]
+    if walk:
+        front, back, top = min(zs) - SPACING[thing] / 2 - 0.1, max(zs) + SPACING[thing] / 2 + 0.1, height + 0.6
+    else:
+        # Just round the leaning things, so a tap on a group further back passes over it; the
+        # back row's tops, seen from above the front, are still reached through the box's top.
+        lean, thick = math.radians(LEAN), height * 0.16
+        front, back = min(zs) - thick - 0.1, max(zs) + height * math.sin(lean) / 2 + thick
+        top = height * math.cos(lean) + thick * math.sin(lean) + 0.05
+    box = [round(max(xs) - min(xs) + SPACING[thing] + 0.2, 3), round(top, 3), round(back - front, 3)]
     members = []
     for i, p in enumerate(places):
         member = (crawler if walk else standee)(f"{thing}{i}", thing, p, turn=(i * 37) % 21 - 10)
@@ -200,7 +230,7 @@ def group(number, thing, count, where, action, walk):
                 member["components"].append({"type": "Teste0102"})
         members.append(member)
     components = [
-        {"type": "BoxCollider", "fields": {"size": box, "center": [0, box[1] / 2, 0]}},
+        {"type": "BoxCollider", "fields": {"size": box, "center": [0, box[1] / 2, round((front + back) / 2, 3)]}},
         {"type": "InteracaoObjt"},
         {"type": "AudioSource", "enabled": False,
          "fields": {"clip": f"Audios/Game{number}RA/conta_{key}", "playOnAwake": True}},
@@ -223,12 +253,11 @@ def group(number, thing, count, where, action, walk):
                        "tempo": 0.35, "espera": 0, "tipo": 0}}})
     children = [{"name": "Corpo", "children": members}]
     if not walk:
-        # The group's number, standing up behind it once the group is found.
-        children.append({"name": f"Numero{count}", "active": False,
-                         "transform": {"position": [0, 0.9, round(max(zs) + SPACING[thing] * 0.9, 3)]},
-                         "components": [{"type": "MeshRenderer", "fields": {
-                             "shape": "Extrusion", "texture": f"Imagens/Jogos/Game10/numero{count}",
-                             "size": [1.2, 1.2, 0.18], "sideColor": "#E0A030"}}]})
+        # The group's number, shown once the group is found: a plate at its feet, leaning far back
+        # to face the camera, so it hides neither its group nor the one behind.
+        number = standee(f"Numero{count}", None, (0, round(min(zs) - 1.2, 3)), lean=60,
+                         size=(1.1, 1.1, 0.14), texture=f"Imagens/Jogos/Game10/numero{count}", wall="#E0A030")
+        children.append({"name": number.pop("name"), "active": False, **number})
     if walk:
         components.append({"type": "MovimentacaoRA", "fields": {
             "ScriptPoints": ref(f"Pagina/Conteudo/Caminho_{key}"), "Velocidade": 0.7, "VelocidadeRotacao": 3,
@@ -239,20 +268,15 @@ def group(number, thing, count, where, action, walk):
 
 
 def path_around(key, where, radius):
-    """A closed path of three waypoints round the group's place, a daisy beside each."""
-    import math
-    points, daisies = [], []
+    """A closed path of three waypoints round the group's place."""
+    points = []
     for i in range(3):
         a = math.radians(90 + 120 * i)
         x, z = where[0] + radius * math.cos(a), where[1] + radius * math.sin(a)
         points.append({"name": f"P{i}", "transform": {"position": [round(x, 3), 0, round(z, 3)]}})
-        d = radius + 1.0
-        daisies.append(standee(f"Margarida_{key}_{i}", "daisy",
-                               (round(where[0] + d * math.cos(a + 0.6), 3), round(where[1] + d * math.sin(a + 0.6), 3))))
-    path = {"name": f"Caminho_{key}", "components": [{"type": "EditorPoints", "fields": {
+    return {"name": f"Caminho_{key}", "components": [{"type": "EditorPoints", "fields": {
         "rayColor": "#FFD040", "Objetos": [ref(f"Pagina/Conteudo/Caminho_{key}/P{i}") for i in range(3)]}}],
         "children": points}
-    return path, daisies
 
 
 def content(number, activity, camera):
@@ -267,8 +291,7 @@ def content(number, activity, camera):
     for thing, count, where, action in activity["rounds"]:
         key, obj = group(number, thing, count, where, action, walk)
         if walk:
-            path, daisies = path_around(key, where, activity["radius"])
-            objects += [path] + daisies
+            objects.append(path_around(key, where, activity["radius"]))
         objects.append(obj)
         record = {"StrObj": key, "Audio": f"Audios/Game{number}RA/{key}", "AudioObj": True}
         if not walk:
@@ -281,6 +304,7 @@ def content(number, activity, camera):
             record["StrAnimacao"] = {"dance": "Danca", "grow": "Cresce", "jump": "Pulo"}[action]
             record["NaoVoltarIdle"] = action == "grow"
         rounds.append(record)
+    objects += [standee(f"Margarida{i}", "daisy", p) for i, p in enumerate(activity.get("daisies", []))]
     # The light belongs to the page, so the things are lit alike however the page lies.
     objects.append({"name": "Luz", "transform": {"rotation": [50, -30, 0]},
                     "components": [{"type": "DirectionalLight", "fields": {"intensity": 0.6}}]})
