@@ -1,10 +1,16 @@
 #include "engine/media/AudioClip.h"
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/media/AudioBackend.h"
 #include "engine/media/AudioDevice.h"
 
 #include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <utility>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -44,21 +50,117 @@ std::shared_ptr<AudioClip> withoutDevice(AudioBackend* backend, std::span<const 
     return failure(name, "neither WAV nor OGG");
 }
 
-} // namespace
-
-std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& path) {
+// The file's bytes, or nothing (and a log line).
+std::optional<std::vector<std::uint8_t>> readClipFile(const std::filesystem::path& path) {
     const std::string source = path.string();
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) return failure(source, ec.message());
-    if (size > kMaxFileBytes) return failure(source, concat("file of ", size, " bytes is too large"));
-
+    if (ec) {
+        failure(source, ec.message());
+        return std::nullopt;
+    }
+    if (size > AudioClip::kMaxFileBytes) {
+        failure(source, concat("file of ", size, " bytes is too large"));
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        return failure(source, "cannot read the file");
+        failure(source, "cannot read the file");
+        return std::nullopt;
     }
-    return fromBytes(bytes, path.stem().string());
+    return bytes;
+}
+
+// What a decoding gives: the samples and their length, or nothing (it logged why).
+struct Decoded {
+    std::shared_ptr<const AudioSamples> samples;
+    double seconds = 0;
+};
+
+} // namespace
+
+// A decoding handed to a worker; whichever comes first, the worker or someone who needs the
+// sound, takes it, and the other waits for its result.
+struct AudioClip::Decoding {
+    enum class State { Queued, Taken, Done };
+    std::mutex mutex;
+    std::condition_variable cv;
+    State state = State::Queued;
+    std::vector<std::uint8_t> bytes;
+    Decoded result;
+
+    bool take() {
+        std::lock_guard lock(mutex);
+        if (state != State::Queued) return false;
+        state = State::Taken;
+        return true;
+    }
+    void finish(Decoded decoded) {
+        {
+            std::lock_guard lock(mutex);
+            result = std::move(decoded);
+            state = State::Done;
+            std::vector<std::uint8_t>().swap(bytes);
+        }
+        cv.notify_all();
+    }
+};
+
+// Any thread. The device stays open while it runs; a device closed or opened again since the
+// clip was asked for decodes nothing.
+void AudioClip::decode(Decoding& decoding, std::uint64_t session, const std::string& name) {
+    AudioDevice& device = AudioDevice::instance();
+    Decoded decoded;
+    {
+        std::shared_lock open(device.decodes_);
+        if (device.open_ && device.session_ == session) {
+            Result<AudioSamplesPtr> samples = device.backend_->decode(decoding.bytes);
+            if (!samples) {
+                failure(name, samples.error());
+            } else {
+                // The samples are the whole sound in the device format: their size is its length.
+                decoded.seconds = (*samples)->byteCount() / device.format_.bytesPerSecond();
+                decoded.samples = std::move(*samples);
+            }
+        }
+    }
+    decoding.finish(std::move(decoded));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& path) {
+    auto bytes = readClipFile(path);
+    if (!bytes) return nullptr;
+    return fromBytes(*bytes, path.stem().string());
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromFileInBackground(const std::filesystem::path& path) {
+    auto bytes = readClipFile(path);
+    if (!bytes) return nullptr;
+    std::string name = path.stem().string();
+    AudioDevice& device = AudioDevice::instance();
+    if (!device.isOpen() || !(isWav(*bytes) || isOgg(*bytes)) || bytes->size() > static_cast<std::size_t>(INT_MAX))
+        return fromBytes(*bytes, std::move(name));
+    auto clip = std::make_shared<AudioClip>(name, nullptr, 0.0, device.session());
+    auto decoding = std::make_shared<Decoding>();
+    decoding->bytes = std::move(*bytes);
+    clip->decoding_ = decoding;
+    // Left for later: decoded where it is first needed.
+    if (BackgroundWork::deferring()) return clip;
+    BackgroundWork::run([decoding, name, session = device.session()] {
+        if (decoding->take()) decode(*decoding, session, name);
+    });
+    return clip;
+}
+
+void AudioClip::settle() const {
+    if (!decoding_) return;
+    auto decoding = std::exchange(decoding_, nullptr);
+    if (decoding->take()) decode(*decoding, deviceSession_, name_);
+    std::unique_lock lock(decoding->mutex);
+    decoding->cv.wait(lock, [&] { return decoding->state == Decoding::State::Done; });
+    samples_ = std::move(decoding->result.samples);
+    lengthSeconds_ = decoding->result.seconds;
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromBytes(std::span<const std::uint8_t> bytes, std::string name) {
@@ -81,6 +183,7 @@ AudioClip::AudioClip(std::string name, std::shared_ptr<const AudioSamples> sampl
       deviceSession_(deviceSession) {}
 
 bool AudioClip::playable() const {
+    settle();
     const AudioDevice& device = AudioDevice::instance();
     return samples_ && device.isOpen() && deviceSession_ == device.session();
 }

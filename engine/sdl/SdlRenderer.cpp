@@ -80,6 +80,9 @@ void SdlRenderer::draw(const DrawList& list) {
     // Untextured geometry blends with the draw blend mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
+    // The frame's new pictures decode side by side while the first ones upload.
+    for (const DrawCommand& command : list.commands())
+        if (command.texture) textures_.prefetch(*command.texture);
     for (const DrawCommand& command : list.commands()) {
         if (appendCommand(command, h))
             ++stats_.commands;

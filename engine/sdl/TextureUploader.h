@@ -25,6 +25,8 @@ public:
     // The texture ready to draw, or nullptr (logged once per texture version) when it is empty,
     // larger than the renderer takes, or the upload failed.
     SDL_Texture* prepare(const Texture& texture);
+    // Before the first prepare() of a frame: a picture that will need an upload starts decoding.
+    void prefetch(const Texture& texture) const;
 
     // Uploads so far (first uploads and re-uploads), for tests and the benchmark.
     int uploads() const { return uploads_; }
