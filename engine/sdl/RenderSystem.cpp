@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/FrameComposer.h"
+#include "engine/media/HiddenDraws.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -24,6 +25,7 @@ void RenderSystem::render(World& world) {
         Log::error(concat("renderer: composing the frame failed: ", e.what()));
     }
     const Vec2 size = display_->pixelSize();
+    dropHiddenDraws(list_, size);
     if (!capture_->pending() && unchanged_.matches(list_, size)) return;
     renderer_->draw(list_);
     capture_->serve(renderer_->sdl());
