@@ -167,6 +167,12 @@ Image& Texture::editPixels() {
     return *image_;
 }
 
+bool Texture::stillDecoding() const {
+    if (!decoding_) return false;
+    std::lock_guard lock(decoding_->mutex);
+    return decoding_->state != Decoding::State::Done;
+}
+
 bool Texture::knownOpaque() const {
     if (opaqueFor_ != version_) {
         if (!image_) return false;

@@ -94,6 +94,8 @@ public:
     // frame's new pictures decode side by side. Whoever needs them first waits for the worker, or
     // decodes them itself if the worker has not begun.
     void prefetch() const;
+    // Decoding on a worker thread, not finished yet.
+    bool stillDecoding() const;
 
     // Every pixel fully opaque, as far as is known: false while the pixels have not been seen
     // (not decoded yet) since the last change.

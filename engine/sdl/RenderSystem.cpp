@@ -1,5 +1,6 @@
 #include "engine/sdl/RenderSystem.h"
 
+#include <chrono>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -27,10 +28,24 @@ void RenderSystem::render(World& world) {
     const Vec2 size = display_->pixelSize();
     dropHiddenDraws(list_, size);
     if (!capture_->pending() && unchanged_.matches(list_, size)) return;
+    if (!capture_->pending() && waitForPictures()) return;
     renderer_->draw(list_);
     capture_->serve(renderer_->sdl());
     unchanged_.remember(list_, size);
     drawn_ = true;
+}
+
+bool RenderSystem::waitForPictures() {
+    using Clock = std::chrono::steady_clock;
+    if (!renderer_->prefetch(list_)) {
+        waitingSince_.reset();
+        return false;
+    }
+    const auto now = Clock::now();
+    if (!waitingSince_) waitingSince_ = now;
+    if (now - *waitingSince_ < kLongestPictureWait) return true;
+    waitingSince_.reset();
+    return false;
 }
 
 void RenderSystem::endOfFrame(World&) {

@@ -26,7 +26,8 @@ public:
     // larger than the renderer takes, or the upload failed.
     SDL_Texture* prepare(const Texture& texture);
     // Before the first prepare() of a frame: a picture that will need an upload starts decoding.
-    void prefetch(const Texture& texture) const;
+    // True while it is still decoding on a worker.
+    bool prefetch(const Texture& texture) const;
 
     // Uploads so far (first uploads and re-uploads), for tests and the benchmark.
     int uploads() const { return uploads_; }
