@@ -78,6 +78,10 @@ struct Decoded {
     double seconds = 0;
 };
 
+// Decodings not known to be done, so a closing device can finish them first.
+std::mutex pendingMutex;
+std::vector<std::weak_ptr<AudioClip::Decoding>> pending;
+
 } // namespace
 
 // A decoding handed to a worker; whichever comes first, the worker or someone who needs the
@@ -88,7 +92,14 @@ struct AudioClip::Decoding {
     std::condition_variable cv;
     State state = State::Queued;
     std::vector<std::uint8_t> bytes;
+    std::string name;
+    std::uint64_t session = 0;  // the opening of the device it is for
     Decoded result;
+
+    void waitUntilDone() {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return state == State::Done; });
+    }
 
     bool take() {
         std::lock_guard lock(mutex);
@@ -109,7 +120,9 @@ struct AudioClip::Decoding {
 
 // Any thread. The device stays open while it runs; a device closed or opened again since the
 // clip was asked for decodes nothing.
-void AudioClip::decode(Decoding& decoding, std::uint64_t session, const std::string& name) {
+void AudioClip::decode(Decoding& decoding) {
+    const std::uint64_t session = decoding.session;
+    const std::string& name = decoding.name;
     AudioDevice& device = AudioDevice::instance();
     Decoded decoded;
     {
@@ -144,21 +157,42 @@ std::shared_ptr<AudioClip> AudioClip::fromFileInBackground(const std::filesystem
     auto clip = std::make_shared<AudioClip>(name, nullptr, 0.0, device.session());
     auto decoding = std::make_shared<Decoding>();
     decoding->bytes = std::move(*bytes);
+    decoding->name = name;
+    decoding->session = device.session();
     clip->decoding_ = decoding;
+    {
+        std::lock_guard lock(pendingMutex);
+        std::erase_if(pending, [](const auto& p) { return p.expired(); });
+        pending.push_back(decoding);
+    }
     // Left for later: decoded where it is first needed.
     if (BackgroundWork::deferring()) return clip;
-    BackgroundWork::run([decoding, name, session = device.session()] {
-        if (decoding->take()) decode(*decoding, session, name);
+    BackgroundWork::run([decoding] {
+        if (decoding->take()) decode(*decoding);
     });
     return clip;
+}
+
+void AudioClip::finishDecodings() {
+    std::vector<std::weak_ptr<Decoding>> all;
+    {
+        std::lock_guard lock(pendingMutex);
+        all.swap(pending);
+    }
+    for (auto& weak : all) {
+        auto decoding = weak.lock();
+        if (!decoding) continue;
+        if (decoding->take()) decode(*decoding);
+        decoding->waitUntilDone();
+    }
 }
 
 void AudioClip::settle() const {
     if (!decoding_) return;
     auto decoding = std::exchange(decoding_, nullptr);
-    if (decoding->take()) decode(*decoding, deviceSession_, name_);
-    std::unique_lock lock(decoding->mutex);
-    decoding->cv.wait(lock, [&] { return decoding->state == Decoding::State::Done; });
+    if (decoding->take()) decode(*decoding);
+    decoding->waitUntilDone();
+    std::lock_guard lock(decoding->mutex);
     samples_ = std::move(decoding->result.samples);
     lengthSeconds_ = decoding->result.seconds;
 }

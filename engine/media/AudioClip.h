@@ -40,13 +40,17 @@ public:
     // False when it was loaded without a device, or for an earlier opening of the device.
     bool playable() const;
 
+    struct Decoding;  // a decoding handed to a worker (AudioClip.cpp)
+
 private:
     friend class AudioDevice;
-    struct Decoding;
 
     // Takes the worker's result, waiting for it if need be.
     void settle() const;
-    static void decode(Decoding& decoding, std::uint64_t session, const std::string& name);
+    static void decode(Decoding& decoding);
+    // Before the device closes: every clip still to decode is decoded for this opening, as it
+    // would have been had it been read at once.
+    static void finishDecodings();
 
     std::string name_;
     mutable std::shared_ptr<const AudioSamples> samples_;

@@ -97,6 +97,7 @@ bool AudioDevice::tryOpen(const Options& options, bool silentDriver, std::string
 
 void AudioDevice::close() {
     if (!open_) return;
+    AudioClip::finishDecodings();
     std::unique_lock noDecoding(decodes_);
     backend_->haltAll();
     channels_.clear();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -119,6 +120,9 @@ void SdlMixerBackend::setChannelCount(int count) { Mix_AllocateChannels(count); 
 
 Result<AudioSamplesPtr> SdlMixerBackend::decode(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Failure{"too large"};
+    // Clips decode on worker threads too, and SDL_mixer's loaders are not safe side by side.
+    static std::mutex oneAtATime;
+    std::lock_guard one(oneAtATime);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(readerOver(bytes), 1);
     if (!chunk) return Failure{Mix_GetError()};
     return AudioSamplesPtr(std::make_shared<MixSamples>(chunk));
