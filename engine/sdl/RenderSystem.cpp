@@ -37,7 +37,8 @@ void RenderSystem::render(World& world) {
 
 bool RenderSystem::waitForPictures() {
     using Clock = std::chrono::steady_clock;
-    if (!renderer_->prefetch(list_)) {
+    // The first frame has no earlier one to keep on the screen.
+    if (!renderer_->prefetch(list_) || presents_ == 0) {
         waitingSince_.reset();
         return false;
     }
