@@ -173,6 +173,12 @@ bool Texture::stillDecoding() const {
     return decoding_->state != Decoding::State::Done;
 }
 
+std::uint64_t Texture::decodedPixelCount() const {
+    if (file_.empty()) return static_cast<std::uint64_t>(image_->width()) * static_cast<std::uint64_t>(image_->height());
+    const double w = fileWidth_ * scale_, h = fileHeight_ * scale_;
+    return static_cast<std::uint64_t>(w * h);
+}
+
 bool Texture::knownOpaque() const {
     if (opaqueFor_ != version_) {
         if (!image_) return false;

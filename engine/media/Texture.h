@@ -96,6 +96,8 @@ public:
     void prefetch() const;
     // Decoding on a worker thread, not finished yet.
     bool stillDecoding() const;
+    // About how many pixels it holds once decoded.
+    std::uint64_t decodedPixelCount() const;
 
     // Every pixel fully opaque, as far as is known: false while the pixels have not been seen
     // (not decoded yet) since the last change.

@@ -4,9 +4,9 @@
 // frame, after the end-of-frame waits have had their chance to read the drawn frame, it presents.
 // A frame that would draw exactly what the screen shows (UnchangedFrame) is neither drawn nor
 // presented, unless a screen capture waits for it or the screen's pixels were lost. Nor is a frame
-// whose new pictures are still decoding on the workers: the screen keeps the last frame a little
-// longer (kLongestPictureWait at most) instead of the frame waiting for them; a capture, and the
-// very first frame, wait.
+// whose new large pictures (a background, say) are still decoding on the workers: the screen keeps
+// the last frame a little longer (kLongestPictureWait at most) instead of the frame waiting for
+// them; a capture, and the very first frame, wait.
 #include <chrono>
 #include <cstdint>
 #include <optional>

@@ -49,7 +49,7 @@ bool TextureUploader::prefetch(const Texture& texture) const {
     const bool current = entry && entry->texture && entry->owner.lock() == life_ && cache.version == texture.version();
     if (current) return false;
     texture.prefetch();
-    return texture.stillDecoding();
+    return texture.decodedPixelCount() >= kLargePicturePixels && texture.stillDecoding();
 }
 
 SDL_Texture* TextureUploader::prepare(const Texture& texture) {

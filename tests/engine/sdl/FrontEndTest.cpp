@@ -164,16 +164,21 @@ std::shared_future<void> holdTheWorkers(std::promise<void>& go) {
 TEST(SdlFrontEnd, AFrameWaitsForItsPicturesOnTheScreenNotOnTheMainThread) {
     ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};
     testsupport::TempFolder folder;
-    ASSERT_TRUE(Png::writeFile(Image(4, 4, kRed), folder / "red.png"));
-    auto frontEnd = open(offscreenOptions());
+    // A large picture (a background): a small one decodes in a moment, and its frame just waits.
+    ASSERT_TRUE(Png::writeFile(Image(600, 500, kRed), folder / "red.png"));
+    ASSERT_TRUE(Png::writeFile(Image(4, 4, kRed), folder / "small.png"));
+    FrontEndOptions options = offscreenOptions();
+    options.width = Texture::kReferenceWidth;  // pictures decode whole
+    options.height = Texture::kReferenceHeight;
+    auto frontEnd = open(options);
     ASSERT_TRUE(frontEnd);
     World world;
-    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 64, 32}, {0, 1, 0, 1}); };
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 2208, 1242}, {0, 1, 0, 1}); };
     frontEnd->runFrame(world);
     ASSERT_EQ(frontEnd->framesPresented(), 1u);
 
     auto picture = Texture::fromPngFileOnDemand(folder / "red.png");
-    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 64, 32}, colors::white, picture); };
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 2208, 1242}, colors::white, picture); };
     std::promise<void> go;
     holdTheWorkers(go);
     for (int i = 0; i < 3; ++i) frontEnd->runFrame(world);
@@ -187,6 +192,15 @@ TEST(SdlFrontEnd, AFrameWaitsForItsPicturesOnTheScreenNotOnTheMainThread) {
     EXPECT_EQ(frontEnd->framesPresented(), 2u);
     EXPECT_EQ(pixelFromBottom(*frontEnd->captureNow(), 20, 20), kRed);
 
+    // A small picture is waited for.
+    std::promise<void> held;
+    holdTheWorkers(held);
+    auto small = Texture::fromPngFileOnDemand(folder / "small.png");
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 2208, 1242}, colors::white, small); };
+    frontEnd->runFrame(world);
+    EXPECT_EQ(frontEnd->framesPresented(), 3u);
+    held.set_value();
+
     // A capture does not wait: it draws the picture, decoding it if need be.
     auto other = Texture::fromPngFileOnDemand(folder / "red.png");
     testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 32, 32}, colors::white, other); };
@@ -196,7 +210,7 @@ TEST(SdlFrontEnd, AFrameWaitsForItsPicturesOnTheScreenNotOnTheMainThread) {
     frontEnd->requestCapture(folder / "now.png", [&](const CaptureResult& r) { captured = r.ok; });
     frontEnd->runFrame(world);
     EXPECT_TRUE(captured);
-    EXPECT_EQ(frontEnd->framesPresented(), 3u);
+    EXPECT_EQ(frontEnd->framesPresented(), 4u);
     again.set_value();
     testDrawing() = nullptr;
 }
