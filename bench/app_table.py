@@ -19,6 +19,7 @@ The stand-in school service of the build answers the login and the connectivity 
 import os
 import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -181,6 +182,8 @@ def idle_cpu(window):
         before, t0 = cpu_seconds(pid), time.monotonic()
         time.sleep(5)
         shares.append((cpu_seconds(pid) - before) / (time.monotonic() - t0) * 100.0)
+        if pid != proc.pid:  # xvfb-run leaves the app (and its server) running when it is ended
+            os.kill(pid, signal.SIGTERM)
         proc.terminate()
         try:
             proc.wait(5)
