@@ -78,7 +78,7 @@ struct Decoded {
     double seconds = 0;
 };
 
-// Decodings not known to be done, so a closing device can finish them first.
+// Decodings handed to workers and not known to be done, so a closing device can finish them first.
 std::mutex pendingMutex;
 std::vector<std::weak_ptr<AudioClip::Decoding>> pending;
 
@@ -94,6 +94,7 @@ struct AudioClip::Decoding {
     std::vector<std::uint8_t> bytes;
     std::string name;
     std::uint64_t session = 0;  // the opening of the device it is for
+    bool deferred = false;      // no worker has it: decoded for the opening open when needed
     Decoded result;
 
     void waitUntilDone() {
@@ -118,16 +119,16 @@ struct AudioClip::Decoding {
     }
 };
 
-// Any thread. The device stays open while it runs; a device closed or opened again since the
-// clip was asked for decodes nothing.
+// Any thread. The device stays open while it runs; a device closed or opened again since a clip
+// was handed to a worker decodes nothing (a closing device finishes those first).
 void AudioClip::decode(Decoding& decoding) {
-    const std::uint64_t session = decoding.session;
     const std::string& name = decoding.name;
     AudioDevice& device = AudioDevice::instance();
     Decoded decoded;
     {
         std::shared_lock open(device.decodes_);
-        if (device.open_ && device.session_ == session) {
+        if (decoding.deferred) decoding.session = device.session_;
+        if (device.open_ && device.session_ == decoding.session) {
             Result<AudioSamplesPtr> samples = device.backend_->decode(decoding.bytes);
             if (!samples) {
                 failure(name, samples.error());
@@ -160,13 +161,16 @@ std::shared_ptr<AudioClip> AudioClip::fromFileInBackground(const std::filesystem
     decoding->name = name;
     decoding->session = device.session();
     clip->decoding_ = decoding;
+    // Left for later: decoded where it is first needed.
+    if (BackgroundWork::deferring()) {
+        decoding->deferred = true;
+        return clip;
+    }
     {
         std::lock_guard lock(pendingMutex);
         std::erase_if(pending, [](const auto& p) { return p.expired(); });
         pending.push_back(decoding);
     }
-    // Left for later: decoded where it is first needed.
-    if (BackgroundWork::deferring()) return clip;
     BackgroundWork::run([decoding] {
         if (decoding->take()) decode(*decoding);
     });
@@ -195,6 +199,7 @@ void AudioClip::settle() const {
     std::lock_guard lock(decoding->mutex);
     samples_ = std::move(decoding->result.samples);
     lengthSeconds_ = decoding->result.seconds;
+    deviceSession_ = decoding->session;
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromBytes(std::span<const std::uint8_t> bytes, std::string name) {

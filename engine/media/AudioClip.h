@@ -48,14 +48,15 @@ private:
     // Takes the worker's result, waiting for it if need be.
     void settle() const;
     static void decode(Decoding& decoding);
-    // Before the device closes: every clip still to decode is decoded for this opening, as it
-    // would have been had it been read at once.
+    // Before the device closes: every clip handed to a worker is decoded for this opening, as it
+    // would have been had it been read at once. (A deferred one decodes, when needed, for the
+    // opening open then.)
     static void finishDecodings();
 
     std::string name_;
     mutable std::shared_ptr<const AudioSamples> samples_;
     mutable double lengthSeconds_ = 0.0;
-    std::uint64_t deviceSession_ = 0;
+    mutable std::uint64_t deviceSession_ = 0;
     mutable std::shared_ptr<Decoding> decoding_;
 };
 
