@@ -19,6 +19,7 @@ The stand-in school service of the build answers the login and the connectivity 
 import os
 import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -172,7 +173,9 @@ def idle_cpu(window):
             argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24"] + argv
         else:
             argv.insert(1, "--headless")
-        proc = subprocess.Popen(argv, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Its own process group: xvfb-run, ended, leaves the app and the X server running.
+        proc = subprocess.Popen(argv, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
         time.sleep(4)
         pid = proc.pid
         if window:  # the app is xvfb-run's grandchild
@@ -181,11 +184,11 @@ def idle_cpu(window):
         before, t0 = cpu_seconds(pid), time.monotonic()
         time.sleep(5)
         shares.append((cpu_seconds(pid) - before) / (time.monotonic() - t0) * 100.0)
-        proc.terminate()
+        os.killpg(proc.pid, signal.SIGTERM)
         try:
             proc.wait(5)
         except subprocess.TimeoutExpired:
-            proc.kill()
+            os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
     return statistics.median(shares)
 

@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 thread_local std::shared_ptr<WorkBatch> collecting;
+thread_local bool deferred = false;
 
 // A few threads: a tablet has few cores and the main thread needs one of them.
 class Workers {
@@ -26,10 +27,13 @@ public:
         cv_.notify_all();
         for (auto& t : threads_) t.join();
     }
-    void add(std::function<void()> job) {
+    void add(std::function<void()> job, bool first) {
         {
             std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
+            if (first)
+                jobs_.push_front(std::move(job));
+            else
+                jobs_.push_back(std::move(job));
         }
         cv_.notify_one();
     }
@@ -82,21 +86,32 @@ void WorkBatch::finishedOne() {
     cv_.notify_all();
 }
 
-void BackgroundWork::run(std::function<void()> job) {
+void BackgroundWork::start(std::function<void()> job, bool first) {
     std::shared_ptr<WorkBatch> batch = collecting;
     if (batch) batch->added();
-    workers().add([job = std::move(job), batch = std::move(batch)] {
+    auto counted = [job = std::move(job), batch = std::move(batch)] {
         try {
             job();
         } catch (...) {
             // The job's owner finds its result missing; the batch must still come to an end.
         }
         if (batch) batch->finishedOne();
-    });
+    };
+    workers().add(std::move(counted), first);
 }
+
+void BackgroundWork::run(std::function<void()> job) { start(std::move(job), false); }
+
+void BackgroundWork::runFirst(std::function<void()> job) { start(std::move(job), true); }
 
 BackgroundWork::Collect::Collect(std::shared_ptr<WorkBatch> batch) : previous_(std::exchange(collecting, std::move(batch))) {}
 
 BackgroundWork::Collect::~Collect() { collecting = std::move(previous_); }
+
+BackgroundWork::Defer::Defer() : previous_(std::exchange(deferred, true)) {}
+
+BackgroundWork::Defer::~Defer() { deferred = previous_; }
+
+bool BackgroundWork::deferring() { return deferred; }
 
 } // namespace engine

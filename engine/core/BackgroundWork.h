@@ -39,9 +39,25 @@ private:
 
 class BackgroundWork {
 public:
-    // Runs `job` on a worker thread, in the order jobs were given; it counts in the batch being
-    // collected on this thread, if any.
+    // Runs `job` on a worker thread, in the order jobs were given (after those given to
+    // runFirst); it counts in the batch being collected on this thread, if any.
     static void run(std::function<void()> job);
+    // The same, ahead of every job waiting: its result is needed in this very frame.
+    static void runFirst(std::function<void()> job);
+
+    // While a Defer lives, loaders on this thread leave for later what they would start now
+    // (what a template loads waits until a copy of it needs it); deferring() tells them.
+    class Defer {
+    public:
+        Defer();
+        ~Defer();
+        Defer(const Defer&) = delete;
+        Defer& operator=(const Defer&) = delete;
+
+    private:
+        bool previous_;
+    };
+    static bool deferring();
 
     // While it lives, jobs run from this thread join `batch`.
     class Collect {
@@ -54,6 +70,9 @@ public:
     private:
         std::shared_ptr<WorkBatch> previous_;
     };
+
+private:
+    static void start(std::function<void()> job, bool first);
 };
 
 } // namespace engine

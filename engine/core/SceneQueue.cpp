@@ -110,8 +110,8 @@ void World::advanceBackgroundLoad() {
             built = buildScene(op->sceneName());
         }
         // On the virtual clock the load is ready in the frame it was built, as every run must be
-        // the same; its pictures still decode side by side on the worker threads.
-        if (waitsForBackgroundWork_) work->wait();
+        // the same: its work goes on, and whoever needs a result waits for it there.
+        if (waitsForBackgroundWork_) work = std::make_shared<WorkBatch>();
         if (!built) {
             const Failure why{built.error()};
             op->fail(why);

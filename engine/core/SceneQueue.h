@@ -2,7 +2,7 @@
 // What the world's scene queue works with (SceneQueue.cpp): where scenes come from, and a load
 // in the background. Scenes load at the end of a frame; a background load is built in one frame
 // and opened in a later one, once the work its building started on the worker threads (its
-// pictures' decoding) is done: progress goes from 0 to 0.9 with that work.
+// sounds' decoding) is done in real time: progress goes from 0 to 0.9 with that work.
 #include <cstdint>
 #include <memory>
 #include <string>

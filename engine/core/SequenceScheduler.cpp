@@ -94,6 +94,7 @@ SequenceId SequenceScheduler::startHandle(const Component& owner, Sequence::Hand
     SequenceEntry& ref = *entry;
     const SequenceId id = ref.id;
     entries_.emplace(id, std::move(entry));
+    byOwner_[&owner].push_back(id);
     resume(ref);
     return entries_.count(id) ? id : 0;
 }
@@ -109,23 +110,37 @@ void SequenceScheduler::stop(SequenceId id) {
 }
 
 void SequenceScheduler::stopAll(const Component& owner) {
-    std::vector<SequenceId> ids;
-    for (auto& [id, entry] : entries_)
-        if (entry->owner == &owner) ids.push_back(id);
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end()) return;
+    const std::vector<SequenceId> ids = it->second;
     for (SequenceId id : ids) stop(id);
 }
 
 void SequenceScheduler::stopEverything() {
     std::vector<SequenceId> ids;
+    ids.reserve(entries_.size());
     for (auto& [id, entry] : entries_) ids.push_back(id);
     for (SequenceId id : ids) stop(id);
 }
 
 std::size_t SequenceScheduler::countFor(const Component& owner) const {
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end()) return 0;
     std::size_t n = 0;
-    for (auto& [id, entry] : entries_)
-        if (entry->owner == &owner && !entry->cancelled) ++n;
+    for (SequenceId id : it->second)
+        if (auto e = entries_.find(id); e != entries_.end() && !e->second->cancelled) ++n;
     return n;
+}
+
+void SequenceScheduler::noteSuspended(SequenceEntry& entry) {
+    if (entry.waitOrder != 0) waiting_.erase(entry.waitOrder);
+    entry.waitOrder = ++waitCounter_;
+    waiting_.emplace_hint(waiting_.end(), entry.waitOrder, &entry);
+}
+
+SequenceEntry* SequenceScheduler::nextWaiting(std::uint64_t after, std::uint64_t upTo) {
+    auto it = waiting_.upper_bound(after);
+    return it == waiting_.end() || it->first > upTo ? nullptr : it->second;
 }
 
 bool SequenceScheduler::ready(const SequenceEntry& entry) const {
@@ -159,44 +174,48 @@ void SequenceScheduler::erase(SequenceId id) {
     if (it == entries_.end()) return;
     auto entry = std::move(it->second);
     entries_.erase(it);
+    if (entry->waitOrder != 0) waiting_.erase(entry->waitOrder);
+    if (auto owned = byOwner_.find(entry->owner); owned != byOwner_.end()) {
+        auto& ids = owned->second;
+        // Mostly the newest or the oldest goes; the order of the rest is kept.
+        if (!ids.empty() && ids.back() == id)
+            ids.pop_back();
+        else
+            ids.erase(std::find(ids.begin(), ids.end(), id));
+        if (ids.empty()) byOwner_.erase(owned);
+    }
     // Destroying the frame runs the destructors of its locals, which may stop other sequences.
     entry->handle.destroy();
 }
 
 void SequenceScheduler::resumeReady() {
-    std::vector<std::pair<std::uint64_t, SequenceId>> order;
-    order.reserve(entries_.size());
-    for (auto& [id, entry] : entries_)
-        if (!entry->running) order.emplace_back(entry->waitOrder, id);
-    std::sort(order.begin(), order.end());
-    for (auto [waitOrder, id] : order) {
-        auto it = entries_.find(id);
-        if (it == entries_.end()) continue;
-        SequenceEntry& entry = *it->second;
-        // Re-suspended already this phase (a child finished and its parent moved on): next frame.
-        if (entry.running || entry.cancelled || entry.waitOrder != waitOrder) continue;
-        try {
-            if (ready(entry)) resume(entry);
-        } catch (const std::exception& e) {
-            Log::error(concat("timed sequence wait condition failed: ", e.what()));
-            stop(id);
+    // Those that began waiting before this phase, in that order; one that waits again during it
+    // (a child finished and its parent moved on) goes to the end, past `last`: next frame.
+    const std::uint64_t last = waitCounter_;
+    for (SequenceEntry* entry = nextWaiting(0, last); entry;) {
+        const std::uint64_t at = entry->waitOrder;
+        const SequenceId id = entry->id;
+        if (!entry->running && !entry->cancelled) {
+            try {
+                if (ready(*entry)) resume(*entry);
+            } catch (const std::exception& e) {
+                Log::error(concat("timed sequence wait condition failed: ", e.what()));
+                stop(id);
+            }
         }
+        entry = nextWaiting(at, last);
     }
 }
 
 void SequenceScheduler::resumeEndOfFrame() {
     inEndOfFrame_ = true;
-    std::vector<std::pair<std::uint64_t, SequenceId>> order;
-    for (auto& [id, entry] : entries_) {
+    const std::uint64_t last = waitCounter_;
+    for (SequenceEntry* entry = nextWaiting(0, last); entry;) {
+        const std::uint64_t at = entry->waitOrder;
         const auto& wait = entry->handle.promise().wait;
-        if (!entry->running && wait.kind == WaitKind::EndOfFrame && wait.frame <= frame_)
-            order.emplace_back(entry->waitOrder, id);
-    }
-    std::sort(order.begin(), order.end());
-    for (auto [waitOrder, id] : order) {
-        auto it = entries_.find(id);
-        if (it == entries_.end() || it->second->cancelled || it->second->waitOrder != waitOrder) continue;
-        resume(*it->second);
+        if (!entry->running && !entry->cancelled && wait.kind == WaitKind::EndOfFrame && wait.frame <= frame_)
+            resume(*entry);
+        entry = nextWaiting(at, last);
     }
     inEndOfFrame_ = false;
 }

@@ -2,7 +2,12 @@
 // Runs the timed sequences of one world. Sequences resume in the order they began waiting.
 // A sequence stopped while it is running (it deactivated its own object, say) is freed as soon
 // as it suspends, never while its frame is executing.
+//
+// The waiting sequences are kept in the order they began waiting (a new wait goes at the end), so
+// no frame sorts them; each owner's sequences are listed with it, so stopping a component's
+// sequences touches only those, and tearing a world down is linear.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -53,14 +58,18 @@ public:
     void resumeEndOfFrame();
 
     // Called from the awaiters when a sequence suspends.
-    void noteSuspended(SequenceEntry& entry) { entry.waitOrder = ++waitCounter_; }
+    void noteSuspended(SequenceEntry& entry);
 
 private:
     bool ready(const SequenceEntry& entry) const;
     void resume(SequenceEntry& entry);
     void erase(SequenceId id);
+    // The waiting entry after wait order `after` that began waiting by `upTo`, else nullptr.
+    SequenceEntry* nextWaiting(std::uint64_t after, std::uint64_t upTo);
 
     std::unordered_map<SequenceId, std::unique_ptr<SequenceEntry>> entries_;
+    std::map<std::uint64_t, SequenceEntry*> waiting_;  // by wait order
+    std::unordered_map<const Component*, std::vector<SequenceId>> byOwner_;  // in start order
     SequenceId nextId_ = 1;
     std::uint64_t waitCounter_ = 0;
     double now_ = 0;

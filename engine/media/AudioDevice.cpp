@@ -89,6 +89,7 @@ bool AudioDevice::tryOpen(const Options& options, bool silentDriver, std::string
     const int mixChannels = std::clamp(options.mixChannels, 1, kMaxMixChannels);
     backend_->setChannelCount(mixChannels);
     channels_.assign(static_cast<std::size_t>(mixChannels), Channel{});
+    std::unique_lock noDecoding(decodes_);
     open_ = true;
     ++session_;
     return true;
@@ -96,6 +97,8 @@ bool AudioDevice::tryOpen(const Options& options, bool silentDriver, std::string
 
 void AudioDevice::close() {
     if (!open_) return;
+    AudioClip::finishDecodings();
+    std::unique_lock noDecoding(decodes_);
     backend_->haltAll();
     channels_.clear();
     backend_->close();
@@ -119,6 +122,7 @@ int AudioDevice::freeChannel() {
 }
 
 Voice AudioDevice::play(const AudioClip& clip, const PlayOptions& options) {
+    clip.settle();
     if (!open_) return {};
     if (!clip.samples_ || clip.deviceSession_ != session_) {
         Log::warning(concat("audio: clip '", clip.name(), "' was not loaded for the open device; not played"));

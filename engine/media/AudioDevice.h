@@ -7,10 +7,11 @@
 // normal run tries the real device. When that fails the dummy driver is used, so clips still load
 // and mix (silently); one log line says which it is. Nothing here fails for want of a sound card.
 //
-// Main thread only. Every call is safe on the dummy driver and on a closed device (then plays
+// Main thread only (clips decoding on workers hold it open, see AudioClip). Every call is safe on the dummy driver and on a closed device (then plays
 // nothing and reports nothing playing).
 #include <cstdint>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,9 @@ private:
     std::vector<Channel> channels_;
     std::uint64_t session_ = 0;
     std::uint64_t nextSerial_ = 1;
+    // Held shared by a clip decoding on a worker, so the device neither closes nor opens again
+    // under it.
+    std::shared_mutex decodes_;
 };
 
 } // namespace engine

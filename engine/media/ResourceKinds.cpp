@@ -1,5 +1,5 @@
 // The resource kinds media serves ("texture", "audio"), registered with Resources so that both
-// Resources::get and scene files can load them. Pictures decode on the worker threads.
+// Resources::get and scene files can load them. Pictures decode when first needed, sounds on the worker threads.
 #include "engine/media/AudioClip.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/Resources.h"
@@ -12,11 +12,11 @@ namespace fs = std::filesystem;
 const bool registered = [] {
     Resources::addKind(AssetKind<Texture>::name,
                        {{".png"}, [](const fs::path& file, const std::string& path) -> std::shared_ptr<void> {
-                            return Texture::fromPngFileInBackground(file, path);
+                            return Texture::fromPngFileOnDemand(file, path);
                         }});
     Resources::addKind(AssetKind<AudioClip>::name,
                        {{".wav", ".ogg"}, [](const fs::path& file, const std::string&) -> std::shared_ptr<void> {
-                            return AudioClip::fromFile(file);
+                            return AudioClip::fromFileInBackground(file);
                         }});
     return true;
 }();

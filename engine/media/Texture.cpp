@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/BackgroundWork.h"
 
@@ -46,15 +47,42 @@ std::shared_ptr<Texture> Texture::fromPngFileAtScale(const std::filesystem::path
     return texture;
 }
 
-// What a worker hands back: the decoded pixels (nothing when the file failed; it logged why).
+// A decoding handed to a worker. Whichever comes first, the worker or someone who needs the
+// pixels, takes it; the other waits for its result (nothing when the file failed; it logged why).
 struct Texture::Decoding {
+    enum class State { Queued, Taken, Done };
     std::mutex mutex;
     std::condition_variable cv;
-    bool done = false;
+    State state = State::Queued;
     std::optional<Image> image;
+
+    // True for the one caller that is to decode.
+    bool take() {
+        std::lock_guard lock(mutex);
+        if (state != State::Queued) return false;
+        state = State::Taken;
+        return true;
+    }
+    void finish(std::optional<Image> decoded) {
+        {
+            std::lock_guard lock(mutex);
+            image = std::move(decoded);
+            state = State::Done;
+        }
+        cv.notify_all();
+    }
 };
 
-std::shared_ptr<Texture> Texture::fromPngFileInBackground(const std::filesystem::path& path, std::string resourcePath) {
+namespace {
+
+std::optional<Image> decodePicture(const std::filesystem::path& path, double scale) {
+    PngDecodeResult decoded = scale < 1 ? Png::decodeFileAtScale(path, scale) : Png::decodeFile(path);
+    return std::move(decoded.image);
+}
+
+} // namespace
+
+std::shared_ptr<Texture> Texture::fromPngFileOnDemand(const std::filesystem::path& path, std::string resourcePath) {
     PngDecodeResult header = Png::readFileHeader(path);
     if (!header.error.empty()) return nullptr;
     auto texture = std::make_shared<Texture>(nullptr, path.stem().string(), std::move(resourcePath));
@@ -63,18 +91,16 @@ std::shared_ptr<Texture> Texture::fromPngFileInBackground(const std::filesystem:
     texture->fileHeight_ = header.sourceHeight;
     texture->file_ = path;
     texture->scale_ = shownScale();
-    auto decoding = std::make_shared<Decoding>();
-    texture->decoding_ = decoding;
-    BackgroundWork::run([decoding, path, scale = texture->scale_] {
-        PngDecodeResult decoded = scale < 1 ? Png::decodeFileAtScale(path, scale) : Png::decodeFile(path);
-        {
-            std::lock_guard lock(decoding->mutex);
-            decoding->image = std::move(decoded.image);
-            decoding->done = true;
-        }
-        decoding->cv.notify_all();
-    });
     return texture;
+}
+
+void Texture::prefetch() const {
+    if (image_ || decoding_ || file_.empty()) return;
+    auto decoding = std::make_shared<Decoding>();
+    decoding_ = decoding;
+    BackgroundWork::runFirst([decoding, path = file_, scale = scale_] {
+        if (decoding->take()) decoding->finish(decodePicture(path, scale));
+    });
 }
 
 std::shared_ptr<Texture> Texture::fromPngFileWithin(const std::filesystem::path& path, std::uint64_t maxPixels) {
@@ -111,15 +137,20 @@ Texture::Texture(std::shared_ptr<Image> image, std::string name, std::string res
 void Texture::reload() const {
     if (image_) return;
     if (decoding_) {
-        std::unique_lock lock(decoding_->mutex);
-        decoding_->cv.wait(lock, [&] { return decoding_->done; });
-        image_ = std::make_shared<Image>(decoding_->image ? std::move(*decoding_->image) : Image());
-        lock.unlock();
-        decoding_.reset();
+        auto decoding = std::exchange(decoding_, nullptr);
+        std::optional<Image> decoded;
+        if (decoding->take()) {
+            decoded = decodePicture(file_, scale_);
+        } else {
+            std::unique_lock lock(decoding->mutex);
+            decoding->cv.wait(lock, [&] { return decoding->state == Decoding::State::Done; });
+            decoded = std::move(decoding->image);
+        }
+        image_ = std::make_shared<Image>(decoded ? std::move(*decoded) : Image());
         return;
     }
     PngDecodeResult decoded = scale_ < 1 ? Png::decodeFileAtScale(file_, scale_) : Png::decodeFile(file_);
-    if (!decoded) Log::warning(concat("texture '", name_, "': its pixels cannot be read again from ", file_.string()));
+    if (!decoded) Log::warning(concat("texture '", name_, "': its pixels cannot be read from ", file_.string()));
     image_ = std::make_shared<Image>(decoded ? std::move(*decoded.image) : Image());
 }
 
@@ -141,8 +172,33 @@ Image& Texture::editPixels() {
     return *image_;
 }
 
+bool Texture::stillDecoding() const {
+    if (!decoding_) return false;
+    std::lock_guard lock(decoding_->mutex);
+    return decoding_->state != Decoding::State::Done;
+}
+
+std::uint64_t Texture::decodedPixelCount() const {
+    if (file_.empty()) return static_cast<std::uint64_t>(image_->width()) * static_cast<std::uint64_t>(image_->height());
+    const double w = fileWidth_ * scale_, h = fileHeight_ * scale_;
+    return static_cast<std::uint64_t>(w * h);
+}
+
+bool Texture::knownOpaque() const {
+    if (opaqueFor_ != version_) {
+        if (!image_) return false;
+        const auto bytes = image_->bytes();
+        bool all = !image_->empty();
+        for (std::size_t i = 3; all && i < bytes.size(); i += 4) all = bytes[i] == 255;
+        opaque_ = all;
+        opaqueFor_ = version_;
+    }
+    return opaque_;
+}
+
 bool Texture::releasePixelsAfterUpload() const {
     if (!image_ || file_.empty() || edited_ || image_.use_count() > 1) return false;
+    knownOpaque();  // found while the pixels are here
     image_.reset();
     return true;
 }

@@ -52,10 +52,10 @@ public:
     // decoded for the box it is shown in. Safe on a worker thread.
     static std::shared_ptr<Texture> fromPngFileAtScale(const std::filesystem::path& path, double scale,
                                                        std::string resourcePath = {});
-    // The same, its header read now and its pixels decoded on a worker thread (BackgroundWork):
-    // whoever asks for them first waits for the rest of the decoding.
-    static std::shared_ptr<Texture> fromPngFileInBackground(const std::filesystem::path& path,
-                                                            std::string resourcePath = {});
+    // The same, its header read now and its pixels decoded only once someone needs them: a
+    // scene's pictures that nothing shows (those of templates not yet copied) cost no pixels.
+    static std::shared_ptr<Texture> fromPngFileOnDemand(const std::filesystem::path& path,
+                                                        std::string resourcePath = {});
     // A picture from outside (the data folder): one of more than `maxPixels` is downsampled to
     // fit them while it is decoded, so it costs a fixed budget whatever its header says.
     static std::shared_ptr<Texture> fromPngFileWithin(const std::filesystem::path& path, std::uint64_t maxPixels);
@@ -95,6 +95,20 @@ public:
     bool releasePixelsAfterUpload() const;
     bool holdsPixels() const { return image_ != nullptr; }
 
+    // The pixels will be needed soon (the renderer asks for every picture of a frame before it
+    // uploads the first): a picture not yet decoded starts decoding on a worker thread, so a
+    // frame's new pictures decode side by side. Whoever needs them first waits for the worker, or
+    // decodes them itself if the worker has not begun.
+    void prefetch() const;
+    // Decoding on a worker thread, not finished yet.
+    bool stillDecoding() const;
+    // About how many pixels it holds once decoded.
+    std::uint64_t decodedPixelCount() const;
+
+    // Every pixel fully opaque, as far as is known: false while the pixels have not been seen
+    // (not decoded yet) since the last change.
+    bool knownOpaque() const;
+
 private:
     struct Decoding;
     void reload() const;
@@ -109,6 +123,8 @@ private:
     double scale_ = 1;            // the share of its sides they were decoded at
     bool edited_ = false;
     std::uint64_t version_ = 1;
+    mutable bool opaque_ = false;
+    mutable std::uint64_t opaqueFor_ = 0;  // the version opaque_ was found for
     mutable RendererCache cache_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
 #include "engine/scene/JsonFile.h"
@@ -159,6 +160,8 @@ SceneObject* SceneFileSource::templateRoot(std::string_view name, LoadErrors& er
     LoadErrors own(shown(file));
     const std::size_t cachedBefore = cachedInOrder_.size();
     std::shared_ptr<SceneObject> root;
+    // A template's pictures and sounds are read when a copy of it needs them.
+    BackgroundWork::Defer later;
     ++depth_;
     const auto document = readJsonFile(file, own);
     if (document && !document->root().isObject()) {

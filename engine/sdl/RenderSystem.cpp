@@ -1,9 +1,11 @@
 #include "engine/sdl/RenderSystem.h"
 
+#include <chrono>
 #include <exception>
 
 #include "engine/core/Log.h"
 #include "engine/media/FrameComposer.h"
+#include "engine/media/HiddenDraws.h"
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -24,11 +26,27 @@ void RenderSystem::render(World& world) {
         Log::error(concat("renderer: composing the frame failed: ", e.what()));
     }
     const Vec2 size = display_->pixelSize();
+    dropHiddenDraws(list_, size);
     if (!capture_->pending() && unchanged_.matches(list_, size)) return;
+    if (!capture_->pending() && waitForPictures()) return;
     renderer_->draw(list_);
     capture_->serve(renderer_->sdl());
     unchanged_.remember(list_, size);
     drawn_ = true;
+}
+
+bool RenderSystem::waitForPictures() {
+    using Clock = std::chrono::steady_clock;
+    // The first frame has no earlier one to keep on the screen.
+    if (!renderer_->prefetch(list_) || presents_ == 0) {
+        waitingSince_.reset();
+        return false;
+    }
+    const auto now = Clock::now();
+    if (!waitingSince_) waitingSince_ = now;
+    if (now - *waitingSince_ < kLongestPictureWait) return true;
+    waitingSince_.reset();
+    return false;
 }
 
 void RenderSystem::endOfFrame(World&) {

@@ -3,8 +3,13 @@
 // list (FrameComposer), draws it and serves the screen captures asked for; at the end of the
 // frame, after the end-of-frame waits have had their chance to read the drawn frame, it presents.
 // A frame that would draw exactly what the screen shows (UnchangedFrame) is neither drawn nor
-// presented, unless a screen capture waits for it or the screen's pixels were lost.
+// presented, unless a screen capture waits for it or the screen's pixels were lost. Nor is a frame
+// whose new large pictures (a background, say) are still decoding on the workers: the screen keeps
+// the last frame a little longer (kLongestPictureWait at most) instead of the frame waiting for
+// them; a capture, and the very first frame, wait.
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/World.h"
 #include "engine/media/DrawList.h"
@@ -38,7 +43,12 @@ public:
     // What the last frame drew, for tests and the automation driver.
     const DrawList& lastDrawList() const { return list_; }
 
+    static constexpr std::chrono::milliseconds kLongestPictureWait{250};
+
 private:
+    // True when this frame is left undrawn for its pictures.
+    bool waitForPictures();
+
     SdlDisplay* display_;
     SdlRenderer* renderer_;
     ScreenCapture* capture_;
@@ -48,6 +58,7 @@ private:
     std::uint64_t renders_ = 0;
     std::uint64_t presents_ = 0;
     UnchangedFrame unchanged_;
+    std::optional<std::chrono::steady_clock::time_point> waitingSince_;
 };
 
 } // namespace engine

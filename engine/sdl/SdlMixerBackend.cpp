@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -86,6 +89,7 @@ void SdlMixerBackend::startDecoders() {
 void SdlMixerBackend::stopDecoders() { Mix_Quit(); }
 
 Result<AudioOutput> SdlMixerBackend::open(const AudioDevice::Options& options, bool silentDriver) {
+    opener_ = std::this_thread::get_id();
     silenceAlsaOnce();
     // The override beats the SDL_AUDIODRIVER variable; reset at once so a later opening sees it again.
     if (silentDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -119,8 +123,14 @@ void SdlMixerBackend::setChannelCount(int count) { Mix_AllocateChannels(count); 
 
 Result<AudioSamplesPtr> SdlMixerBackend::decode(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Failure{"too large"};
+    // Clips decode on worker threads too, and SDL_mixer's loaders are not safe side by side.
+    static std::mutex oneAtATime;
+    std::lock_guard one(oneAtATime);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(readerOver(bytes), 1);
-    if (!chunk) return Failure{Mix_GetError()};
+    const std::string error = chunk ? std::string() : std::string(Mix_GetError());
+    // SDL keeps an error text per thread; a worker's would never be freed.
+    if (std::this_thread::get_id() != opener_) SDL_TLSCleanup();
+    if (!chunk) return Failure{error};
     return AudioSamplesPtr(std::make_shared<MixSamples>(chunk));
 }
 

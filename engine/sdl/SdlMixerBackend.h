@@ -1,6 +1,8 @@
 #pragma once
 // The audio device's back end on SDL2 and SDL2_mixer, installed as the default when the program
 // starts. The driver asked for from outside is SDL_AUDIODRIVER; the silent driver is SDL's "dummy".
+#include <thread>
+
 #include "engine/media/AudioBackend.h"
 
 namespace engine {
@@ -25,6 +27,9 @@ public:
     void haltAll() override;
     bool isPlaying(int channel) const override;
     void setVolume(int channel, float volume) override;
+
+private:
+    std::thread::id opener_;  // the thread that opened the output (the main one)
 };
 
 } // namespace engine

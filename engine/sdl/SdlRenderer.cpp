@@ -64,6 +64,13 @@ const char* malformed(const DrawCommand& c) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer) {}
 
+bool SdlRenderer::prefetch(const DrawList& list) {
+    bool decoding = false;
+    for (const DrawCommand& command : list.commands())
+        if (command.texture && textures_.prefetch(*command.texture)) decoding = true;
+    return decoding;
+}
+
 void SdlRenderer::draw(const DrawList& list) {
     stats_ = {};
     ++frames_;
@@ -80,6 +87,8 @@ void SdlRenderer::draw(const DrawList& list) {
     // Untextured geometry blends with the draw blend mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
+    // The frame's new pictures decode side by side while the first ones upload.
+    prefetch(list);
     for (const DrawCommand& command : list.commands()) {
         if (appendCommand(command, h))
             ++stats_.commands;

@@ -31,6 +31,9 @@ public:
 
     // Clears to the list's clear colour and draws every command, in order. Nothing is presented.
     void draw(const DrawList& list);
+    // Starts decoding the pictures of `list` that are not uploaded yet, side by side on the
+    // workers; true while a large one of them is still decoding.
+    bool prefetch(const DrawList& list);
 
     SDL_Renderer* sdl() const { return renderer_; }
     const RenderStats& lastStats() const { return stats_; }

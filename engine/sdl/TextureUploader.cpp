@@ -42,6 +42,16 @@ TextureUploader::~TextureUploader() { rendererClosing(); }
 
 void TextureUploader::rendererClosing() { life_.reset(); }
 
+bool TextureUploader::prefetch(const Texture& texture) const {
+    if (texture.holdsPixels() || !life_) return false;
+    const Texture::RendererCache& cache = texture.rendererCache();
+    auto entry = std::static_pointer_cast<UploadedTexture>(cache.handle);
+    const bool current = entry && entry->texture && entry->owner.lock() == life_ && cache.version == texture.version();
+    if (current) return false;
+    texture.prefetch();
+    return texture.decodedPixelCount() >= kLargePicturePixels && texture.stillDecoding();
+}
+
 SDL_Texture* TextureUploader::prepare(const Texture& texture) {
     if (!life_ || !renderer_) return nullptr;
     Texture::RendererCache& cache = texture.rendererCache();

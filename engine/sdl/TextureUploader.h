@@ -25,6 +25,11 @@ public:
     // The texture ready to draw, or nullptr (logged once per texture version) when it is empty,
     // larger than the renderer takes, or the upload failed.
     SDL_Texture* prepare(const Texture& texture);
+    // Before the first prepare() of a frame: a picture that will need an upload starts decoding.
+    // True while it is still decoding on a worker and is a large one (kLargePicturePixels):
+    // small ones decode in a moment, and the frame may as well wait for them.
+    bool prefetch(const Texture& texture) const;
+    static constexpr std::uint64_t kLargePicturePixels = 512u * 512u;
 
     // Uploads so far (first uploads and re-uploads), for tests and the benchmark.
     int uploads() const { return uploads_; }

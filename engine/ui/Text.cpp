@@ -5,6 +5,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/TextPictures.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace engine {
@@ -64,7 +65,7 @@ void Text::populate(DrawList& list, const UiDrawState& state) {
 
     const CacheKey key{r.text, r.pixelSize, r.bold, r.wrapWidth, r.align, TextRasterizer::generation()};
     if (!(key == cachedKey_)) {
-        cached_ = rasterizer->render(r);
+        cached_ = TextPictures::get(*rasterizer, r);
         cachedKey_ = key;
     }
     if (!cached_ || cached_->width() == 0 || cached_->height() == 0) return;

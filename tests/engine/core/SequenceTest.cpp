@@ -225,3 +225,27 @@ TEST(Sequence, NotStartedOnAnInactiveObject) {
     EXPECT_TRUE(s.log.empty());
     EXPECT_EQ(FrameCounter::live, 0);
 }
+
+// Many owners waiting side by side: leaving the tree stops one owner's sequences and no other's,
+// and the rest keep the order they began waiting in, also across waits begun again.
+TEST(Sequence, OneOwnerStopsAmongManyAndTheOthersKeepTheirOrder) {
+    World world;
+    std::vector<Steps*> owners;
+    for (int i = 0; i < 6; ++i) owners.push_back(&world.createObject("O" + std::to_string(i)).addComponent<Steps>());
+    std::vector<std::string> order;
+    auto twice = [&order](std::string name) -> Sequence {
+        for (int round = 0; round < 2; ++round) {
+            co_await engine::nextFrame();
+            order.push_back(name + std::to_string(round));
+        }
+    };
+    for (int i = 5; i >= 0; --i) owners[static_cast<std::size_t>(i)]->startSequence(twice(std::to_string(i)));
+    owners[2]->startSequence(owners[2]->waits(10, "long"));
+    EXPECT_EQ(owners[2]->runningSequences(), 2u);
+    owners[2]->object().setActive(false);
+    EXPECT_EQ(owners[2]->runningSequences(), 0u);
+    EXPECT_EQ(owners[3]->runningSequences(), 1u);
+    testsupport::runFrames(world, 3);
+    EXPECT_EQ(order, (std::vector<std::string>{"50", "40", "30", "10", "00", "51", "41", "31", "11", "01"}));
+    EXPECT_EQ(world.sequences().count(), 0u);
+}

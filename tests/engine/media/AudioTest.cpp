@@ -3,6 +3,7 @@
 #include "engine/media/VideoSound.h"
 
 #include "MediaTestFiles.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 
 #include <SDL_mixer.h>
@@ -144,6 +145,41 @@ TEST_F(Audio, OggClipsReportTheirLength) {
         EXPECT_TRUE(clip->playable());
         EXPECT_NEAR(clip->lengthSeconds(), double(frames) / frequency, 1e-4) << frequency;
     }
+}
+
+// A scene's clips decode on a worker, a template's where they are first needed; both end as the
+// clip read at once would, and a file that does not decode ends as a silent clip of length 0.
+TEST_F(Audio, ClipsReadForAScenePlayAsClipsReadAtOnce) {
+    test::ScratchFolder folder;
+    test::writeFile(folder / "word.ogg", test::makeOgg(22050, 1, 11025));
+    test::writeFile(folder / "tone.wav", test::makeWav(22050, 1, 16, 5512));
+    std::vector<std::uint8_t> noise(3000, 7);
+    std::copy_n("OggS", 4, noise.begin());
+    test::writeFile(folder / "noise.ogg", noise);
+    AudioDevice& device = AudioDevice::init();
+    for (bool deferred : {false, true}) {
+        std::optional<BackgroundWork::Defer> later;
+        if (deferred) later.emplace();
+        auto word = AudioClip::fromFileInBackground(folder / "word.ogg");
+        auto tone = AudioClip::fromFileInBackground(folder / "tone.wav");
+        Log::clear();
+        auto broken = AudioClip::fromFileInBackground(folder / "noise.ogg");
+        later.reset();
+        ASSERT_TRUE(word && tone && broken);
+        EXPECT_NEAR(word->lengthSeconds(), AudioClip::fromFile(folder / "word.ogg")->lengthSeconds(), 1e-9);
+        EXPECT_NEAR(tone->lengthSeconds(), 0.25, 1e-4);
+        EXPECT_TRUE(device.play(*tone).valid()) << deferred;
+        EXPECT_EQ(broken->lengthSeconds(), 0.0);
+        EXPECT_FALSE(broken->playable());
+        EXPECT_TRUE(Log::contains("cannot load clip 'noise'"));
+        EXPECT_FALSE(AudioClip::fromFileInBackground(folder / "missing.ogg"));
+    }
+
+    // Closed and opened again before it decoded: it belongs to no opening and does not play.
+    auto stale = AudioClip::fromFileInBackground(folder / "tone.wav");
+    AudioDevice::shutdown();
+    AudioDevice::init();
+    EXPECT_FALSE(stale->playable());
 }
 
 TEST_F(Audio, UnreadableSoundDataGivesNoClipAndALogLine) {

@@ -91,6 +91,54 @@ TEST(Texture, PixelsLetGoAfterTheUploadAreReadAgainWhenAsked) {
     EXPECT_FALSE(Texture::fromImage(picture, "made")->releasePixelsAfterUpload());
 }
 
+TEST(Texture, OnDemandPicturesReadTheirHeaderNowAndTheirPixelsWhenNeeded) {
+    test::ScratchFolder folder;
+    Image picture(6, 2, {4, 5, 6, 255});
+    ASSERT_TRUE(Png::writeFile(picture, folder / "Pic.png"));
+    Log::clear();
+    EXPECT_FALSE(Texture::fromPngFileOnDemand(folder / "missing.png"));
+    EXPECT_TRUE(Log::contains("missing.png"));
+
+    // Asked for on this thread, or started on a worker first: the same pixels either way.
+    for (bool prefetched : {false, true}) {
+        auto texture = Texture::fromPngFileOnDemand(folder / "Pic.png", "Imagens/Pic");
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->width(), 6);
+        EXPECT_EQ(texture->height(), 2);
+        EXPECT_FALSE(texture->holdsPixels());
+        EXPECT_FALSE(texture->knownOpaque()) << "not seen yet";
+        if (prefetched) {
+            texture->prefetch();
+            texture->prefetch();  // once is enough
+        }
+        EXPECT_EQ(texture->image(), picture) << prefetched;
+        EXPECT_TRUE(texture->knownOpaque());
+    }
+
+    // A file spoilt after its header was read: no pixels, and a log line.
+    auto spoilt = Texture::fromPngFileOnDemand(folder / "Pic.png");
+    test::writeFile(folder / "Pic.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+    Log::clear();
+    spoilt->prefetch();
+    EXPECT_TRUE(spoilt->image().empty());
+    EXPECT_TRUE(Log::contains("Pic.png"));
+}
+
+TEST(Texture, KnownOpaqueFollowsThePixelsThroughEditsAndTheUpload) {
+    test::ScratchFolder folder;
+    ASSERT_TRUE(Png::writeFile(Image(3, 3, {1, 2, 3, 255}), folder / "Solid.png"));
+    auto texture = Texture::fromPngFile(folder / "Solid.png");
+    EXPECT_TRUE(texture->releasePixelsAfterUpload());
+    EXPECT_TRUE(texture->knownOpaque()) << "found before the pixels went";
+
+    auto canvas = Texture::fromImage(Image(2, 2, {0, 0, 0, 255}), "canvas");
+    EXPECT_TRUE(canvas->knownOpaque());
+    canvas->editPixels().setPixel(1, 1, {0, 0, 0, 254});
+    canvas->markDirty();
+    EXPECT_FALSE(canvas->knownOpaque());
+    EXPECT_FALSE(Texture::fromImage(Image(), "empty")->knownOpaque());
+}
+
 TEST(Texture, UnusableInputGivesNoTextureAndALogLine) {
     test::ScratchFolder folder;
     test::writeFile(folder / "broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});

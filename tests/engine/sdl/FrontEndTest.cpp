@@ -1,9 +1,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <future>
+#include <thread>
 
 #include "SdlTestSupport.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
+#include "engine/media/Png.h"
 #include "engine/media/AudioDevice.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/input/Input.h"
@@ -147,6 +151,67 @@ TEST(SdlFrontEnd, AFrameThatChangesNothingIsNeitherDrawnNorPresented) {
     frontEnd->runFrame(world);
     EXPECT_TRUE(captured);
     EXPECT_EQ(frontEnd->framesPresented(), 4u);
+    testDrawing() = nullptr;
+}
+
+// Every worker held by a job that waits for `go`, so a picture's decoding stays queued.
+std::shared_future<void> holdTheWorkers(std::promise<void>& go) {
+    std::shared_future<void> released = go.get_future().share();
+    for (int i = 0; i < 8; ++i) BackgroundWork::runFirst([released] { released.wait(); });
+    return released;
+}
+
+TEST(SdlFrontEnd, AFrameWaitsForItsPicturesOnTheScreenNotOnTheMainThread) {
+    ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};
+    testsupport::TempFolder folder;
+    // A large picture (a background): a small one decodes in a moment, and its frame just waits.
+    ASSERT_TRUE(Png::writeFile(Image(600, 500, kRed), folder / "red.png"));
+    ASSERT_TRUE(Png::writeFile(Image(4, 4, kRed), folder / "small.png"));
+    FrontEndOptions options = offscreenOptions();
+    options.width = Texture::kReferenceWidth;  // pictures decode whole
+    options.height = Texture::kReferenceHeight;
+    auto frontEnd = open(options);
+    ASSERT_TRUE(frontEnd);
+    World world;
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 2208, 1242}, {0, 1, 0, 1}); };
+    frontEnd->runFrame(world);
+    ASSERT_EQ(frontEnd->framesPresented(), 1u);
+
+    auto picture = Texture::fromPngFileOnDemand(folder / "red.png");
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 2208, 1242}, colors::white, picture); };
+    std::promise<void> go;
+    holdTheWorkers(go);
+    for (int i = 0; i < 3; ++i) frontEnd->runFrame(world);
+    EXPECT_EQ(frontEnd->framesPresented(), 1u) << "the last frame stays while the picture decodes";
+    EXPECT_EQ(pixelFromBottom(*frontEnd->captureNow(), 20, 20), kGreen);
+    EXPECT_FALSE(picture->holdsPixels());
+
+    go.set_value();
+    while (picture->stillDecoding()) std::this_thread::yield();
+    frontEnd->runFrame(world);
+    EXPECT_EQ(frontEnd->framesPresented(), 2u);
+    EXPECT_EQ(pixelFromBottom(*frontEnd->captureNow(), 20, 20), kRed);
+
+    // A small picture is waited for.
+    std::promise<void> held;
+    holdTheWorkers(held);
+    auto small = Texture::fromPngFileOnDemand(folder / "small.png");
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 2208, 1242}, colors::white, small); };
+    frontEnd->runFrame(world);
+    EXPECT_EQ(frontEnd->framesPresented(), 3u);
+    held.set_value();
+
+    // A capture does not wait: it draws the picture, decoding it if need be.
+    auto other = Texture::fromPngFileOnDemand(folder / "red.png");
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 32, 32}, colors::white, other); };
+    std::promise<void> again;
+    holdTheWorkers(again);
+    bool captured = false;
+    frontEnd->requestCapture(folder / "now.png", [&](const CaptureResult& r) { captured = r.ok; });
+    frontEnd->runFrame(world);
+    EXPECT_TRUE(captured);
+    EXPECT_EQ(frontEnd->framesPresented(), 4u);
+    again.set_value();
     testDrawing() = nullptr;
 }
 

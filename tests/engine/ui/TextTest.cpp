@@ -124,3 +124,31 @@ TEST_F(Labels, TheCaretIsABarOneLineHighAfterTheTextOrWhereEmptyTextStarts) {
     t.caretShown = false;
     EXPECT_TRUE(draw().commands().empty());
 }
+
+TEST_F(Labels, LabelsShowingTheSameTextInTheSameStyleShareOnePicture) {
+    auto fake = std::make_shared<FakeRasterizer>();
+    engine::TextRasterizer::setCurrent(fake);
+    Text& first = label("Lesson 1");
+    Text& second = label("Lesson 1");
+    Text& larger = label("Lesson 1");
+    larger.fontSize = 30;
+    draw();
+    EXPECT_EQ(fake->requests.size(), 2u) << "one picture per distinct text and style";
+    EXPECT_EQ(first.renderedTexture(), second.renderedTexture());
+    EXPECT_NE(first.renderedTexture(), larger.renderedTexture());
+
+    // One label moves on to other text: the other keeps the picture, and nothing is made again.
+    second.text = "Lesson 2";
+    draw();
+    EXPECT_EQ(fake->requests.size(), 3u);
+    second.text = "Lesson 1";
+    draw();
+    EXPECT_EQ(fake->requests.size(), 3u);
+    EXPECT_EQ(first.renderedTexture(), second.renderedTexture());
+
+    // A new rasterizer renders anew.
+    auto other = std::make_shared<FakeRasterizer>();
+    engine::TextRasterizer::setCurrent(other);
+    draw();
+    EXPECT_EQ(other->requests.size(), 2u);
+}
