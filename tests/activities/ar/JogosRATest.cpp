@@ -108,6 +108,7 @@ struct DragScene : ::testing::Test {
         content.scene("Jogo2_RA", cena("Jogo2_RA", false));
         content.scene("Jogo2_RA_SemRA", cena("Jogo2_RA_SemRA", false));
         content.scene("Jogo3_RA", cena("Jogo3_RA", true));
+        content.scene("Jogo3_RA_SemRA", cena("Jogo3_RA_SemRA", false));
         world.setSceneSource(std::make_shared<engine::SceneFileSource>(content.path()));
         meadow::UteisDidaticos::NumJogoMenu = 0;
         meadow::LoadingDidatico::Menu = true;
