@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -165,11 +166,29 @@ int main() {
         }
     }
 
+    // 6. A second page laid beside the tracked one, at each phase of the periodic search: the
+    // frames from its first picture to its first tracked frame.
+    std::vector<double> secondAfter;
+    {
+        const synthetic::View leftView{.tilt = 20, .distance = 0.6, .offsetX = -0.12, .noise = 0};
+        const synthetic::Camera withSecond(pictures[8], 0.20, kCamera, cameras[2].shoot(leftView, 1).gray);
+        for (int phase = 0; phase < 2 * PageTracker::kSearchEvery; ++phase) {
+            PageTracker tracker(db);
+            int i = 0;
+            for (; i < 5 + phase; ++i) tracker.process(cameras[2].shoot({.tilt = 20, .distance = 0.6, .offsetX = -0.12}, static_cast<std::uint64_t>(i)).gray, kCamera);
+            const int laid = i;
+            for (; i < laid + 60 && tracker.tracks()[8].state != PageState::Tracked; ++i)
+                tracker.process(withSecond.shoot({.tilt = 20, .distance = 0.6, .offsetX = 0.12}, static_cast<std::uint64_t>(i)).gray, kCamera);
+            secondAfter.push_back(tracker.tracks()[8].state == PageState::Tracked ? i - laid : NAN);
+        }
+    }
+
     std::printf("| what | goal | measured |\n|---|---|---|\n");
     std::printf("| tracking per frame (flow + alignment) | <= 6 ms median, <= 10 ms p95 | %.1f ms median, %.1f ms p95 (%zu frames) |\n",
                 quantile(trackMs, 0.5), quantile(trackMs, 0.95), trackMs.size());
     std::printf("| the same, with the search for other pages every %d frames (spread over %d) | | %.1f ms median, %.1f ms p95, %.1f ms max |\n",
-                PageTracker::kSearchEvery, 1 + (9 + PageTracker::kPagesPerStep - 1) / PageTracker::kPagesPerStep, quantile(allMs, 0.5),
+                PageTracker::kSearchEvery,
+                static_cast<int>(PageTracker::kLevelsPerStep.size()) + (9 + PageTracker::kPagesPerStep - 1) / PageTracker::kPagesPerStep, quantile(allMs, 0.5),
                 quantile(allMs, 0.95), quantile(allMs, 1.0));
     std::printf("| detection, 10 pages with tilted views | <= 30 ms | %.1f ms median, %.1f ms p95 |\n", quantile(detectMs, 0.5),
                 quantile(detectMs, 0.95));
@@ -182,5 +201,8 @@ int main() {
     std::printf("| found, tilt <= 60°, 0.3-0.8 m, defocus, blur <= 8 px | >= 95 %% | %.1f %% of %d |\n", 100.0 * found / trials, trials);
     std::printf("| wrong page, or page on a desk without pages | 0 in 200 frames | %d wrong of %d views; %d on 200 desk frames |\n", wrong,
                 trials, falseFinds);
+    std::printf("| a second page laid beside the tracked one, found after | | %.1f frames mean, %.0f worst (%zu phases) |\n",
+                std::accumulate(secondAfter.begin(), secondAfter.end(), 0.0) / static_cast<double>(secondAfter.size()),
+                quantile(secondAfter, 1.0), secondAfter.size());
     return 0;
 }

@@ -42,7 +42,7 @@ void countVotes(std::vector<Candidate>& candidates, const std::vector<std::vecto
 } // namespace
 
 PageDetector::PageDetector(const PageDatabase& pages)
-    : pages_(pages), orb_(cv::ORB::create(kFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12)) {}
+    : pages_(pages), orb_(OrbLevels(kOrb).whole()) {}
 
 std::vector<Detection> PageDetector::detect(const cv::Mat& gray, const std::vector<bool>& skip, const cv::Mat& mask) {
     return detect(features(gray, mask), gray, skip);

@@ -8,6 +8,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/features2d.hpp>
 
+#include "engine/ar/OrbLevels.h"
 #include "engine/ar/PageDatabase.h"
 
 namespace engine {
@@ -32,10 +33,8 @@ public:
     static constexpr int kMinVotes = 3;
     static constexpr int kVerified = 2;
 
-    struct Features {
-        std::vector<cv::KeyPoint> keypoints;
-        cv::Mat descriptors;
-    };
+    using Features = OrbFeatures;
+    static constexpr OrbSettings kOrb{.features = kFeatures};
 
     explicit PageDetector(const PageDatabase& pages);
 

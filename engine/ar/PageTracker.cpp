@@ -95,13 +95,25 @@ void PageTracker::search(const cv::Mat& gray) {
 void PageTracker::beginSpreadSearch(const cv::Mat& gray) {
     lastSearch_ = frames_;
     searched_ = true;
-    spread_.features = detector_.features(gray, outsideTrackedPages(gray.size()));
+    spread_.extraction.start(gray, outsideTrackedPages(gray.size()));
+    spread_.featureStep = 0;
     spread_.nextPage = 0;
     spread_.active = true;
+    extractFeatures();
+}
+
+void PageTracker::extractFeatures() {
+    const int levels = spread_.featureStep < kLevelsPerStep.size() ? kLevelsPerStep[spread_.featureStep] : PageDetector::kOrb.levels;
+    ++spread_.featureStep;
+    if (spread_.extraction.extract(levels)) spread_.features = spread_.extraction.take();
 }
 
 void PageTracker::continueSpreadSearch(const cv::Mat& gray) {
     searched_ = true;
+    if (!spread_.extraction.done()) {
+        extractFeatures();
+        return;
+    }
     std::vector<bool> skip(tracks_.size(), true);
     int looked = 0;
     std::size_t p = spread_.nextPage;

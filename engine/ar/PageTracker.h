@@ -4,8 +4,9 @@
 // the optical flow of its spots (the prediction), then aligned against its own picture (the
 // anchor). While nothing is tracked every frame is searched; while a page is, the others are
 // looked for every kSearchEvery frames, outside the tracked pages, and that search is spread over
-// frames so no frame carries all of it: the features of one picture first, then kPagesPerStep
-// pages a frame are looked for among them.
+// frames so no frame carries much of it: the features of one picture first, a few levels of its
+// pyramid a frame (kLevelsPerStep), then kPagesPerStep pages a frame are looked for among them.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,7 +31,10 @@ struct PageTrack {
 class PageTracker {
 public:
     static constexpr int kSearchEvery = 10;
-    static constexpr int kPagesPerStep = 3;
+    static constexpr int kPagesPerStep = 2;
+    // Levels of the features' pyramid extracted per frame: the first levels are the large ones,
+    // so each step costs about as much as the matching of kPagesPerStep pages.
+    static constexpr std::array<int, 4> kLevelsPerStep{1, 1, 2, 4};
     static constexpr int kPredictionMargin = 64;  // camera pixels around the page the flow looks at
 
     explicit PageTracker(std::shared_ptr<const PageDatabase> pages);
@@ -48,10 +52,13 @@ private:
     void search(const cv::Mat& gray);
     void beginSpreadSearch(const cv::Mat& gray);
     void continueSpreadSearch(const cv::Mat& gray);
+    void extractFeatures();
     cv::Mat outsideTrackedPages(cv::Size size) const;
     void take(const std::vector<Detection>& found);
 
     struct SpreadSearch {
+        OrbLevels extraction{PageDetector::kOrb};
+        std::size_t featureStep = 0;
         PageDetector::Features features;
         std::size_t nextPage = 0;
         bool active = false;
