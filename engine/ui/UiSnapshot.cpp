@@ -226,15 +226,22 @@ void UiSnapshot::layout(const World& world, Vec2 screenSize) const {
     }
 }
 
-void UiSnapshot::layoutTree(const std::shared_ptr<SceneObject>& object, std::size_t& at, float canvasScale) const {
+const UiSnapshot::ObjectRecord* UiSnapshot::enter(const std::shared_ptr<SceneObject>& object, std::size_t& at) const {
     const ObjectRecord& r = objects_[at];
-    const std::size_t end = r.end;
-    SceneObject& o = *object;
-    if (!r.active || !sameOwner(r.object, object) || !isActive(o)) {
-        at = end;
-        return;
+    if (!r.active || !sameOwner(r.object, object) || !isActive(*object)) {
+        at = r.end;
+        return nullptr;
     }
     ++at;
+    return &r;
+}
+
+void UiSnapshot::layoutTree(const std::shared_ptr<SceneObject>& object, std::size_t& at, float canvasScale) const {
+    const ObjectRecord* entered = enter(object, at);
+    if (!entered) return;
+    const ObjectRecord& r = *entered;
+    const std::size_t end = r.end;
+    SceneObject& o = *object;
     forEachPart<ContentSizeFitter>(r, o, Kind::Fitter, [&](ContentSizeFitter& f) {
         World::guarded(f, "fit", [&] { f.fit(canvasScale); });
     });
@@ -275,14 +282,11 @@ std::vector<UiGraphicEntry> UiSnapshot::graphicsWhere(const World& world, Keep k
 
 void UiSnapshot::collectTree(const std::shared_ptr<SceneObject>& object, std::size_t& at, std::optional<Rect> clip,
                              CanvasGroupEffect groups, GraphicsWalk& walk) const {
-    const ObjectRecord& r = objects_[at];
+    const ObjectRecord* entered = enter(object, at);
+    if (!entered) return;
+    const ObjectRecord& r = *entered;
     const std::size_t end = r.end;
     SceneObject& o = *object;
-    if (!r.active || !sameOwner(r.object, object) || !isActive(o)) {
-        at = end;
-        return;
-    }
-    ++at;
     forEachPart<CanvasGroup>(r, o, Kind::CanvasGroup, [&](CanvasGroup& g) { groups = applyCanvasGroup(g, groups); });
     // A mask clips its own object; a scroll view's viewport clips the objects below the view.
     bool clips = false;

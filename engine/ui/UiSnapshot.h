@@ -106,6 +106,9 @@ private:
     // Calls f on each usable component of one kind of an object, in component order.
     template <typename T, typename F>
     void forEachPart(const ObjectRecord& r, const SceneObject& o, Kind kind, F&& f) const;
+    // The record at `at` for this live object, `at` moved past it; or nullptr with `at` moved past
+    // its whole subtree, when the object is inactive or no longer the one recorded.
+    const ObjectRecord* enter(const std::shared_ptr<SceneObject>& object, std::size_t& at) const;
     void layoutTree(const std::shared_ptr<SceneObject>& object, std::size_t& at, float canvasScale) const;
     void collectTree(const std::shared_ptr<SceneObject>& object, std::size_t& at, std::optional<Rect> clip,
                      CanvasGroupEffect groups, GraphicsWalk& walk) const;
