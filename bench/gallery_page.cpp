@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/FrameRounds.h"
+#include "bench/support/PupilFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -37,7 +39,6 @@
 #include "engine/media/DrawList.h"
 #include "engine/media/FrameComposer.h"
 #include "engine/media/Png.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/scene/SceneFileSource.h"
 #include "engine/sdl/SdlDisplay.h"
@@ -77,29 +78,14 @@ engine::Image capture(int seed) {
 
 // A logged-in pupil's data folder with six saved pictures, removed at the end.
 struct Folder {
-    fs::path path;
+    bench::PupilFolder pupil{"N|N|N|N|N|N|N|N|N|N", "N|N|N|N|N|N|N|N|N|N"};
     std::vector<fs::path> pictures;
     Folder() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("meadow-bench-gallery-" + std::to_string(rd()));
-        fs::create_directories(path);
-        engine::DataFolder::setCurrent(std::make_unique<engine::DataFolder>(path));
-        engine::PreferenceStore::setCurrent(std::make_unique<engine::PreferenceStore>(path / "preferences.sqlite"));
-        auto& store = engine::PreferenceStore::current();
-        store.setString("usuario", "ana");
-        store.setString("atvCompletasana", "N|N|N|N|N|N|N|N|N|N");
-        store.setString("atvCompletasRAana", "N|N|N|N|N|N|N|N|N|N");
-        store.setString("primeiravezmenu", "N");
-        meadow::Configuracoes::CaminhoGaleria() = path.string();
+        meadow::Configuracoes::CaminhoGaleria() = pupil.path.string();
         for (int k = 0; k < 6; ++k) {
-            pictures.push_back(path / ("Pintura_1-3-2026-10150" + std::to_string(k) + ".png"));
+            pictures.push_back(pupil.path / ("Pintura_1-3-2026-10150" + std::to_string(k) + ".png"));
             if (!engine::Png::writeFile(capture(k), pictures.back())) std::exit(1);
         }
-    }
-    ~Folder() {
-        engine::PreferenceStore::setCurrent(nullptr);
-        std::error_code ec;
-        fs::remove_all(path, ec);
     }
 };
 
@@ -135,12 +121,7 @@ struct Menu {
     engine::DrawList list;
 
     Menu() {
-        std::string error;
-        display = engine::SdlDisplay::open({true, kWidth, kHeight, "bench"}, error);
-        if (!display) {
-            std::fprintf(stderr, "no offscreen display: %s\n", error.c_str());
-            std::exit(1);
-        }
+        display = bench::openOffscreen(kWidth, kHeight);
         renderer = std::make_unique<engine::SdlRenderer>(display->renderer());
         world.setSceneSource(std::make_shared<engine::SceneFileSource>());
         if (!world.openSceneNow("menuPrincipal")) {
@@ -196,11 +177,6 @@ struct Menu {
     }
 };
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -252,18 +228,18 @@ int main(int argc, char** argv) {
         realUntil.push_back(real.untilShown);
         menu.close();
     }
-    const double a = median(anchors);
+    const double a = bench::median(anchors);
     std::printf("gallery page of six %dx%d pictures, %d rounds, medians, %u worker threads\n", kWidth, kHeight, rounds,
                 workerThreads());
     std::printf("| measure | ms | / anchor |\n|---|---|---|\n");
     std::printf("| anchor: six decodes at thumbnail size on the workers | %.1f | 1.00 |\n", a);
-    std::printf("| virtual clock: the frame that shows the page | %.1f | %.2f |\n", median(virtualShow), median(virtualShow) / a);
-    std::printf("| real clock: longest frame until the page is whole | %.1f | %.2f |\n", median(realFrame), median(realFrame) / a);
-    std::printf("| real clock: tap to the page whole | %.1f | %.2f |\n", median(realUntil), median(realUntil) / a);
-    std::printf("| open: median frame, drawn | %.1f | %.2f |\n", median(openFrames), median(openFrames) / a);
-    std::printf("| open, pictures decoded whole: median frame, drawn | %.1f | %.2f |\n", median(wholeFrames),
-                median(wholeFrames) / a);
-    std::printf("| seen again: the frame that shows the page | %.1f | %.2f |\n", median(again), median(again) / a);
-    std::printf("decoder's peak while the page is decoded: %.1f MiB\n", median(peaks));
+    std::printf("| virtual clock: the frame that shows the page | %.1f | %.2f |\n", bench::median(virtualShow), bench::median(virtualShow) / a);
+    std::printf("| real clock: longest frame until the page is whole | %.1f | %.2f |\n", bench::median(realFrame), bench::median(realFrame) / a);
+    std::printf("| real clock: tap to the page whole | %.1f | %.2f |\n", bench::median(realUntil), bench::median(realUntil) / a);
+    std::printf("| open: median frame, drawn | %.1f | %.2f |\n", bench::median(openFrames), bench::median(openFrames) / a);
+    std::printf("| open, pictures decoded whole: median frame, drawn | %.1f | %.2f |\n", bench::median(wholeFrames),
+                bench::median(wholeFrames) / a);
+    std::printf("| seen again: the frame that shows the page | %.1f | %.2f |\n", bench::median(again), bench::median(again) / a);
+    std::printf("decoder's peak while the page is decoded: %.1f MiB\n", bench::median(peaks));
     return 0;
 }

@@ -12,18 +12,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "activities/host/LoadingDidatico.h"
 #include "activities/host/UteisDidaticos.h"
+#include "bench/support/PupilFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/media/AudioDevice.h"
 #include "engine/media/DrawList.h"
 #include "engine/media/FrameComposer.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/scene/SceneFileSource.h"
 #include "engine/sdl/TtfTextRasterizer.h"
@@ -36,26 +35,12 @@ namespace fs = std::filesystem;
 
 constexpr engine::Vec2 kScreen{1280, 720};
 
-// A fresh data folder and store for the pupil "ana", removed at the end.
+// The pupil "ana", logged in with one lesson and one AR activity done.
 struct Pupil {
-    fs::path folder;
+    bench::PupilFolder folder{"S|N|N|N|N|N|N|N|N|N", "N|S|N|N|N|N|N|N|N|N"};
     Pupil() {
-        std::random_device rd;
-        folder = fs::temp_directory_path() / ("meadow-bench-" + std::to_string(rd()));
-        fs::create_directories(folder);
-        engine::DataFolder::setCurrent(std::make_unique<engine::DataFolder>(folder));
-        engine::PreferenceStore::setCurrent(std::make_unique<engine::PreferenceStore>(folder / "preferences.sqlite"));
-        auto& store = engine::PreferenceStore::current();
-        store.setString("usuario", "ana");
-        store.setString("dados_aluno", "7*N*Ana Souza*12*a*b*c*d*ana@escola.test*Meadow Steps Reader");
-        store.setString("atvCompletasana", "S|N|N|N|N|N|N|N|N|N");
-        store.setString("atvCompletasRAana", "N|S|N|N|N|N|N|N|N|N");
-        store.setString("primeiravezmenu", "N");
-    }
-    ~Pupil() {
-        engine::PreferenceStore::setCurrent(nullptr);
-        std::error_code ec;
-        fs::remove_all(folder, ec);
+        engine::PreferenceStore::current().setString("dados_aluno",
+                                                     "7*N*Ana Souza*12*a*b*c*d*ana@escola.test*Meadow Steps Reader");
     }
 };
 
