@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/AppStart.h"
 #include "bench/support/FrameRounds.h"
 #include "bench/support/PupilFolder.h"
 #include "engine/core/Log.h"
@@ -181,17 +182,7 @@ struct Menu {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    engine::Log::setSink(nullptr);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::AudioDevice::init();
-    auto text = engine::TtfTextRasterizer::create();
-    if (!text) {
-        std::fprintf(stderr, "no fonts\n");
-        return 1;
-    }
-    engine::TextRasterizer::setCurrent(text);
-    engine::InputFeed::reset();
-    engine::InputFeed::setScreenSize(kScreen);
+    bench::startLikeTheApp(kScreen);
     Folder folder;
     Menu menu;
 

@@ -16,6 +16,7 @@
 
 #include "activities/host/LoadingDidatico.h"
 #include "activities/host/UteisDidaticos.h"
+#include "bench/support/AppStart.h"
 #include "bench/support/PupilFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -46,17 +47,7 @@ struct Pupil {
 
 void startOnce() {
     static const bool started = [] {
-        engine::Log::setSink(nullptr);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::AudioDevice::init();
-        auto text = engine::TtfTextRasterizer::create();
-        if (!text) {
-            std::fprintf(stderr, "no fonts\n");
-            std::exit(1);
-        }
-        engine::TextRasterizer::setCurrent(text);
-        engine::InputFeed::reset();
-        engine::InputFeed::setScreenSize(kScreen);
+        bench::startLikeTheApp(kScreen);
         return true;
     }();
     (void)started;
