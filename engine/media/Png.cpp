@@ -236,14 +236,6 @@ PngDecodeResult decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, std::pair<int, 
             static_cast<int>(ihdr.height)};
 }
 
-// The sides of the picture at `scale` of its own, each at least one pixel.
-std::pair<int, int> sidesAtScale(const spng_ihdr& ihdr, double scale) {
-    const int width = static_cast<int>(ihdr.width);
-    const int height = static_cast<int>(ihdr.height);
-    if (!(scale > 0) || scale >= 1) return {width, height};
-    return {std::clamp(static_cast<int>(std::lround(width * scale)), 1, width),
-            std::clamp(static_cast<int>(std::lround(height * scale)), 1, height)};
-}
 
 using Sizing = std::function<std::pair<int, int>(const spng_ihdr&)>;
 PngDecodeResult decodeFileSized(const std::filesystem::path& path, const Sizing& sizing);
@@ -297,7 +289,9 @@ PngDecodeResult Png::decodeFileWithin(const std::filesystem::path& path, std::ui
 }
 
 PngDecodeResult Png::decodeFileAtScale(const std::filesystem::path& path, double scale) {
-    return decodeFileSized(path, [scale](const spng_ihdr& ihdr) { return sidesAtScale(ihdr, scale); });
+    return decodeFileSized(path, [scale](const spng_ihdr& ihdr) {
+        return RowDownsampler::sidesAtScale(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height), scale);
+    });
 }
 
 namespace {
