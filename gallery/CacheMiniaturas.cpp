@@ -44,6 +44,10 @@ void CacheMiniaturas::guarda(const std::filesystem::path& arquivo, double escala
     while (entradas_.size() > kMaximo) entradas_.pop_front();
 }
 
+bool CacheMiniaturas::decodificando() const {
+    return std::any_of(entradas_.begin(), entradas_.end(), [](const Entrada& e) { return !e.decodificacao->ready(); });
+}
+
 void CacheMiniaturas::esquece(const std::filesystem::path& arquivo) {
     std::erase_if(entradas_, [&](const Entrada& x) { return x.arquivo == arquivo.string(); });
 }

@@ -32,6 +32,8 @@ public:
                 std::shared_ptr<engine::BackgroundTextureDecode> decodificacao);
     void esquece(const std::filesystem::path& arquivo);
     std::size_t tamanho() const { return entradas_.size(); }
+    // Some kept decoding has not finished.
+    bool decodificando() const;
 
     // The thumbnails' frame on the screen, as the gallery last measured it: what a picture saved
     // elsewhere is made small for.
