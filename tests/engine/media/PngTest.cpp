@@ -42,6 +42,27 @@ TEST(Png, RoundTripKeepsEveryPixelAndAlpha) {
     }
 }
 
+// A picture without transparency (a screen capture) is written without alpha, a plain truecolour
+// PNG, and reads back the same, also through the downsampling decoder; one translucent pixel keeps it.
+TEST(Png, AnOpaquePictureIsWrittenWithoutAlphaAndReadsBackTheSame) {
+    for (const bool opaque : {true, false}) {
+        Image image = noisy(37, 23, 5);
+        for (std::size_t i = 3; i < image.bytes().size(); i += 4) image.bytes()[i] = 255;
+        if (!opaque) image.setPixel(36, 22, {1, 2, 3, 254});
+        for (PngCompression compression : {PngCompression::Fast, PngCompression::Small, PngCompression::None}) {
+            const std::vector<std::uint8_t> bytes = Png::encode(image, compression).bytes;
+            ASSERT_GT(bytes.size(), 26u);
+            EXPECT_EQ(bytes[25], opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) << opaque;
+            PngDecodeResult back = Png::decode(bytes);
+            ASSERT_TRUE(back) << back.error;
+            EXPECT_EQ(*back.image, image) << opaque << " compression " << int(compression);
+            PngDecodeResult half = Png::decodeWithin(bytes, 19 * 12);
+            ASSERT_TRUE(half) << half.error;
+            EXPECT_EQ(half.image->pixel(0, 0).a, 255) << opaque;
+        }
+    }
+}
+
 TEST(Png, EncodeRefusesAnEmptyPicture) {
     const PngEncodeResult result = Png::encode(Image());
     EXPECT_FALSE(result);
