@@ -2,6 +2,7 @@
 
 #include "MediaTestFiles.h"
 #include "engine/core/Log.h"
+#include "engine/media/RowDownsampler.h"
 #include "engine/media/Texture.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,10 @@ TEST(Png, RoundTripKeepsEveryPixelAndAlpha) {
 }
 
 // A picture without transparency (a screen capture) is written without alpha, a plain truecolour
-// PNG, and reads back the same, also through the downsampling decoder; one translucent pixel keeps it.
+// PNG, and reads back the same, also downsampled as its rows are read (the mean of each block, as
+// of the picture in memory); one translucent pixel keeps the alpha.
 TEST(Png, AnOpaquePictureIsWrittenWithoutAlphaAndReadsBackTheSame) {
+    test::ScratchFolder folder;
     for (const bool opaque : {true, false}) {
         Image image = noisy(37, 23, 5);
         for (std::size_t i = 3; i < image.bytes().size(); i += 4) image.bytes()[i] = 255;
@@ -56,9 +59,10 @@ TEST(Png, AnOpaquePictureIsWrittenWithoutAlphaAndReadsBackTheSame) {
             PngDecodeResult back = Png::decode(bytes);
             ASSERT_TRUE(back) << back.error;
             EXPECT_EQ(*back.image, image) << opaque << " compression " << int(compression);
-            PngDecodeResult half = Png::decodeWithin(bytes, 19 * 12);
-            ASSERT_TRUE(half) << half.error;
-            EXPECT_EQ(half.image->pixel(0, 0).a, 255) << opaque;
+            test::writeFile(folder / "picture.png", bytes);
+            PngDecodeResult small = Png::decodeFileAtScale(folder / "picture.png", 0.3);
+            ASSERT_TRUE(small) << small.error;
+            EXPECT_EQ(*small.image, RowDownsampler::atScale(image, 0.3)) << opaque << " compression " << int(compression);
         }
     }
 }
