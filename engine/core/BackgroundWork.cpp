@@ -15,9 +15,8 @@ thread_local bool deferred = false;
 // A few threads: a tablet has few cores and the main thread needs one of them.
 class Workers {
 public:
-    Workers() {
-        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < std::min(cores - 1, 4u); ++i) threads_.emplace_back([this] { serve(); });
+    Workers() : count_(std::min(std::max(2u, std::thread::hardware_concurrency()) - 1, 4u)) {
+        for (unsigned i = 0; i < count_; ++i) threads_.emplace_back([this] { serve(); });
     }
     ~Workers() {
         {
@@ -46,7 +45,8 @@ public:
     }
 
 private:
-    bool idleJobCanRun() const { return !stopping_ && !idleRunning_ && !idleJobs_.empty(); }
+    // With a single worker, work ahead would hold up whatever comes next: it never runs.
+    bool idleJobCanRun() const { return count_ > 1 && !stopping_ && !idleRunning_ && !idleJobs_.empty(); }
 
     void serve() {
         while (true) {
@@ -82,6 +82,7 @@ private:
         }
     }
 
+    const unsigned count_;
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<std::function<void()>> jobs_;

@@ -12,6 +12,8 @@ using engine::BackgroundWork;
 
 namespace {
 
+int workerThreads() { return static_cast<int>(std::min(std::max(2u, std::thread::hardware_concurrency()) - 1, 4u)); }
+
 // Every worker held until release(): more blockers than there are workers, the rest queued first.
 struct HeldWorkers {
     std::promise<void> go;
@@ -26,7 +28,8 @@ struct HeldWorkers {
 
 TEST(BackgroundWork, WorkAheadStartsOnlyOnceNoOtherJobWaits) {
     constexpr int kQueued = 16;
-    const int workers = static_cast<int>(std::min(std::max(2u, std::thread::hardware_concurrency()) - 1, 4u));
+    const int workers = workerThreads();
+    if (workers < 2) GTEST_SKIP() << "work ahead needs a worker to spare";
     auto done = std::make_shared<std::atomic<int>>(0);
     std::promise<int> doneWhenAheadStarted;
     HeldWorkers held;
@@ -39,6 +42,7 @@ TEST(BackgroundWork, WorkAheadStartsOnlyOnceNoOtherJobWaits) {
 
 TEST(BackgroundWork, WorkAheadRunsOneJobAtATime) {
     constexpr int kJobs = 6;
+    if (workerThreads() < 2) GTEST_SKIP() << "work ahead needs a worker to spare";
     auto running = std::make_shared<std::atomic<int>>(0);
     auto most = std::make_shared<std::atomic<int>>(0);
     std::vector<std::promise<void>> finished(kJobs);
