@@ -38,8 +38,7 @@ static const engine::Registration<Galeria> registration("Galeria", [](engine::Ty
         .op("TrocaPagina", &Galeria::TrocaPagina)
         .op("ClicouDel", &Galeria::ClicouDel)
         .op("ClicouDelResp", &Galeria::ClicouDelResp)
-        .op("Compartilhar", &Galeria::Compartilhar)
-        .op("PreparaPrimeiraPagina", &Galeria::PreparaPrimeiraPagina);
+        .op("Compartilhar", &Galeria::Compartilhar);
 });
 
 std::shared_ptr<engine::Texture> Galeria::ImagemClicada;
