@@ -236,7 +236,6 @@ PngDecodeResult decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, std::pair<int, 
             static_cast<int>(ihdr.height)};
 }
 
-
 using Sizing = std::function<std::pair<int, int>(const spng_ihdr&)>;
 PngDecodeResult decodeFileSized(const std::filesystem::path& path, const Sizing& sizing);
 
