@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/core/BackgroundWork.h"
 
@@ -31,13 +33,14 @@ TEST(BackgroundWork, WorkAheadStartsOnlyOnceNoOtherJobWaits) {
     const int workers = workerThreads();
     if (workers < 2) GTEST_SKIP() << "work ahead needs a worker to spare";
     auto done = std::make_shared<std::atomic<int>>(0);
-    std::promise<int> doneWhenAheadStarted;
+    // Shared with the job, which may still be inside set_value when get() returns.
+    auto doneWhenAheadStarted = std::make_shared<std::promise<int>>();
     HeldWorkers held;
-    BackgroundWork::runWhenIdle([&, done] { doneWhenAheadStarted.set_value(done->load()); });
+    BackgroundWork::runWhenIdle([doneWhenAheadStarted, done] { doneWhenAheadStarted->set_value(done->load()); });
     for (int i = 0; i < kQueued; ++i) BackgroundWork::run([done] { ++*done; });
     held.release();
     // Every queued job was taken before it; the other workers may still be finishing theirs.
-    EXPECT_GE(doneWhenAheadStarted.get_future().get(), kQueued - (workers - 1));
+    EXPECT_GE(doneWhenAheadStarted->get_future().get(), kQueued - (workers - 1));
 }
 
 TEST(BackgroundWork, WorkAheadRunsOneJobAtATime) {
@@ -45,19 +48,21 @@ TEST(BackgroundWork, WorkAheadRunsOneJobAtATime) {
     if (workerThreads() < 2) GTEST_SKIP() << "work ahead needs a worker to spare";
     auto running = std::make_shared<std::atomic<int>>(0);
     auto most = std::make_shared<std::atomic<int>>(0);
-    std::vector<std::promise<void>> finished(kJobs);
+    std::vector<std::shared_ptr<std::promise<void>>> finished;
     HeldWorkers held;
-    for (auto& f : finished)
-        BackgroundWork::runWhenIdle([running, most, &f] {
+    for (int i = 0; i < kJobs; ++i) {
+        auto f = finished.emplace_back(std::make_shared<std::promise<void>>());
+        BackgroundWork::runWhenIdle([running, most, f] {
             const int now = ++*running;
             int seen = most->load();
             while (now > seen && !most->compare_exchange_weak(seen, now)) {}
             // Long enough for another worker to start the next one, were that allowed.
-            for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+            for (int k = 0; k < 1000; ++k) std::this_thread::yield();
             --*running;
-            f.set_value();
+            f->set_value();
         });
+    }
     held.release();
-    for (auto& f : finished) f.get_future().wait();
+    for (auto& f : finished) f->get_future().wait();
     EXPECT_EQ(most->load(), 1);
 }
