@@ -9,12 +9,15 @@
 //   open:          the median frame while the page stays open, each one drawn, and the same
 //                  page with each thumbnail swapped for its picture decoded whole (as it was
 //                  shown before thumbnails were decoded small), interleaved;
-//   seen again:    the frame that shows the page when the panel opens again on the same files.
-// Before each first showing the files get a new time, as if written anew, so nothing decoded
-// before may serve.
+//   seen again:    the frame that shows the page when the panel opens again on the same files;
+//   ahead:         the files written anew, the menu left idle while its worker decodes the first
+//                  page (its longest frame meanwhile), then the tap on the real clock.
+// Before each cold showing the files get a new time, as if written anew just before the tap, so
+// nothing decoded before may serve.
 // A frame is the world's frame, its draw list and its drawing in SDL's software renderer on an
 // offscreen surface (as offscreen runs draw), uploads included; it is not presented.
-// Only the scene's own operations are used, so the file builds against earlier gallery code too.
+// Only the scene's own operations are used (and the gallery's kept thumbnails, to see the
+// decoding ahead end).
 //
 //   bench_gallery_page [ROUNDS]        (default 9)
 #include <algorithm>
@@ -46,6 +49,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/TtfTextRasterizer.h"
 #include "engine/ui/RawImage.h"
+#include "gallery/CacheMiniaturas.h"
 #include "gallery/Galeria.h"
 #include "gallery/ImagemClique.h"
 #include "navigation/menuPrincipal.h"
@@ -172,6 +176,15 @@ struct Menu {
         std::sort(frames.begin(), frames.end());
         return frames[frames.size() / 2];
     }
+    // The menu idles while the first page is decoded ahead: the longest frame and how long it took.
+    std::pair<double, double> idleAhead() {
+        world.findObjectsOfType<meadow::Galeria>(true).front()->PreparaPrimeiraPagina();
+        const auto t0 = Clock::now();
+        double longest = 0;
+        for (int i = 0; i < 600 && meadow::CacheMiniaturas::daGaleria().decodificando(); ++i)
+            longest = std::max(longest, frame());
+        return {longest, ms(Clock::now() - t0)};
+    }
     void close() {
         menu().clickFechaGaleria();
         for (int i = 0; i < 30; ++i) frame();
@@ -187,6 +200,7 @@ int main(int argc, char** argv) {
     Menu menu;
 
     std::vector<double> peaks, anchors, virtualShow, realFrame, realUntil, openFrames, wholeFrames, again;
+    std::vector<double> idleFrame, idleTime, aheadFrame, aheadUntil;
     std::vector<std::shared_ptr<engine::Texture>> whole;
     for (const auto& f : folder.pictures) whole.push_back(engine::Texture::fromPngFile(f));
     auto writtenAnew = [&, round = 0]() mutable {
@@ -218,6 +232,14 @@ int main(int argc, char** argv) {
         realFrame.push_back(real.longestFrame);
         realUntil.push_back(real.untilShown);
         menu.close();
+        writtenAnew();
+        const auto [longestIdle, idle] = menu.idleAhead();
+        idleFrame.push_back(longestIdle);
+        idleTime.push_back(idle);
+        const Show ahead = menu.open(false);
+        aheadFrame.push_back(ahead.longestFrame);
+        aheadUntil.push_back(ahead.untilShown);
+        menu.close();
     }
     const double a = bench::median(anchors);
     std::printf("gallery page of six %dx%d pictures, %d rounds, medians, %u worker threads\n", kWidth, kHeight, rounds,
@@ -231,6 +253,14 @@ int main(int argc, char** argv) {
     std::printf("| open, pictures decoded whole: median frame, drawn | %.1f | %.2f |\n", bench::median(wholeFrames),
                 bench::median(wholeFrames) / a);
     std::printf("| seen again: the frame that shows the page | %.1f | %.2f |\n", bench::median(again), bench::median(again) / a);
+    std::printf("| ahead: the menu idle while its worker decodes the page | %.1f | %.2f |\n", bench::median(idleTime),
+                bench::median(idleTime) / a);
+    std::printf("| ahead: longest menu frame meanwhile, drawn | %.1f | %.2f |\n", bench::median(idleFrame),
+                bench::median(idleFrame) / a);
+    std::printf("| ahead, real clock: longest frame until the page is whole | %.1f | %.2f |\n", bench::median(aheadFrame),
+                bench::median(aheadFrame) / a);
+    std::printf("| ahead, real clock: tap to the page whole | %.1f | %.2f |\n", bench::median(aheadUntil),
+                bench::median(aheadUntil) / a);
     std::printf("decoder's peak while the page is decoded: %.1f MiB\n", bench::median(peaks));
     return 0;
 }

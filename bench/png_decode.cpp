@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +60,21 @@ void BM_PngDecodeCapture(benchmark::State& state) {
     state.counters["png_bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_PngDecodeCapture)->Unit(benchmark::kMillisecond);
+
+// The gallery's thumbnail of a saved capture: the file streamed and downsampled to 352 px wide.
+void BM_PngDecodeCaptureFileAtThumbnail(benchmark::State& state) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("bench-png-" + std::to_string(::getpid()) + ".png");
+    if (!engine::Png::writeFile(capture(), file)) std::abort();
+    for (auto _ : state) {
+        engine::PngDecodeResult result = engine::Png::decodeFileAtScale(file, 352.0 / kWidth);
+        if (!result) state.SkipWithError(result.error.c_str());
+        benchmark::DoNotOptimize(result.image->bytes().data());
+    }
+    std::filesystem::remove(file);
+    pixelsProcessed(state);
+}
+BENCHMARK(BM_PngDecodeCaptureFileAtThumbnail)->Unit(benchmark::kMillisecond);
 
 void BM_PngEncodeCapture(benchmark::State& state) {
     const engine::Image& image = capture();

@@ -8,6 +8,11 @@
 
 namespace meadow {
 
+CacheMiniaturas& CacheMiniaturas::daGaleria() {
+    static CacheMiniaturas cache;
+    return cache;
+}
+
 std::string CacheMiniaturas::chave(const std::filesystem::path& arquivo, double escala) {
     std::error_code erro;
     const auto quando = std::filesystem::last_write_time(arquivo, erro);
@@ -18,7 +23,8 @@ std::string CacheMiniaturas::chave(const std::filesystem::path& arquivo, double 
                           std::lround(escala * 1e6));
 }
 
-std::shared_ptr<engine::Texture> CacheMiniaturas::procura(const std::filesystem::path& arquivo, double escala) {
+std::shared_ptr<engine::BackgroundTextureDecode> CacheMiniaturas::procura(const std::filesystem::path& arquivo,
+                                                                          double escala) {
     const std::string c = chave(arquivo, escala);
     if (c.empty()) return nullptr;
     auto e = std::find_if(entradas_.begin(), entradas_.end(), [&](const Entrada& x) { return x.chave == c; });
@@ -26,15 +32,33 @@ std::shared_ptr<engine::Texture> CacheMiniaturas::procura(const std::filesystem:
     Entrada usada = std::move(*e);
     entradas_.erase(e);
     entradas_.push_back(std::move(usada));
-    return entradas_.back().textura;
+    return entradas_.back().decodificacao;
 }
 
-void CacheMiniaturas::guarda(const std::filesystem::path& arquivo, double escala, std::shared_ptr<engine::Texture> textura) {
+void CacheMiniaturas::guarda(const std::filesystem::path& arquivo, double escala,
+                             std::shared_ptr<engine::BackgroundTextureDecode> decodificacao) {
     std::string c = chave(arquivo, escala);
-    if (c.empty() || !textura) return;
+    if (c.empty() || !decodificacao) return;
     std::erase_if(entradas_, [&](const Entrada& x) { return x.chave == c; });
-    entradas_.push_back({std::move(c), std::move(textura)});
+    entradas_.push_back({std::move(c), arquivo.string(), std::move(decodificacao)});
     while (entradas_.size() > kMaximo) entradas_.pop_front();
+}
+
+bool CacheMiniaturas::decodificando() const {
+    return std::any_of(entradas_.begin(), entradas_.end(), [](const Entrada& e) { return !e.decodificacao->ready(); });
+}
+
+void CacheMiniaturas::esquece(const std::filesystem::path& arquivo) {
+    std::erase_if(entradas_, [&](const Entrada& x) { return x.arquivo == arquivo.string(); });
+}
+
+void CacheMiniaturas::guardaSalva(const std::filesystem::path& arquivo, std::shared_ptr<const engine::Image> imagem) {
+    if (!moldura_ || !imagem || imagem->empty()) return;
+    const engine::Vec2 tamanho(static_cast<float>(imagem->width()), static_cast<float>(imagem->height()));
+    const double escala = escalaDaMiniatura(*moldura_, tamanho);
+    guarda(arquivo, escala,
+           std::make_shared<engine::BackgroundTextureDecode>(std::move(imagem), arquivo, escala,
+                                                             engine::BackgroundTextureDecode::Priority::WhenIdle));
 }
 
 } // namespace meadow

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/media/Texture.h"
+
 namespace meadow {
 
 float escalaQueCabe(engine::Vec2 tamanho, engine::Vec2 caixa) {
@@ -19,6 +21,15 @@ double escalaParaDecodificar(engine::Vec2 tamanho, engine::Vec2 caixaNaTela, std
     // A box of less than a pixel still shows a pixel.
     const double menor = 1.0 / std::max(tamanho.x, tamanho.y);
     return std::clamp(escala, menor, 1.0);
+}
+
+engine::Vec2 tamanhoNaMoldura(const Moldura& moldura, engine::Vec2 tamanho) {
+    return tamanho * escalaQueCabe(tamanho, moldura.caixa);
+}
+
+double escalaDaMiniatura(const Moldura& moldura, engine::Vec2 tamanho) {
+    return escalaParaDecodificar(tamanho, tamanhoNaMoldura(moldura, tamanho) * moldura.escalaNaTela,
+                                 engine::Texture::kScreenPixels);
 }
 
 } // namespace meadow

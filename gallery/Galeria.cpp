@@ -187,22 +187,76 @@ std::optional<Galeria::Vaga> Galeria::novaVaga(const Mostravel& m) {
     clique->url = Configuracoes::CaminhoGaleria() + "/" + m.nome;
     // The picture keeps its aspect inside the frame the template gives it, and is decoded for
     // that frame's pixels on the screen.
-    engine::Vec2 naTela(0, 0);
+    Moldura moldura{engine::Vec2(0, 0), engine::Vec2(0, 0)};
     if (auto* r = imagem->object().rect()) {
-        r->setSizeDelta(m.tamanho * escalaQueCabe(m.tamanho, r->sizeDelta()));
         const engine::Vec3 escala = imagem->object().lossyScale();
-        naTela = r->sizeDelta() * engine::Vec2(std::abs(escala.x), std::abs(escala.y));
+        moldura = {r->sizeDelta(), engine::Vec2(std::abs(escala.x), std::abs(escala.y))};
+        r->setSizeDelta(tamanhoNaMoldura(moldura, m.tamanho));
+        CacheMiniaturas::daGaleria().lembraMoldura(moldura);
     }
-    vaga.escala = escalaParaDecodificar(m.tamanho, naTela, engine::Texture::kScreenPixels);
-    if (auto guardada = miniaturas_.procura(clique->url, vaga.escala)) {
-        poeFoto(vaga, std::move(guardada));
+    vaga.escala = escalaDaMiniatura(moldura, m.tamanho);
+    auto guardada = CacheMiniaturas::daGaleria().procura(clique->url, vaga.escala);
+    if (guardada && guardada->ready() && guardada->texture()) {
+        poeFoto(vaga, guardada->texture());
         return vaga;
     }
     // Until its picture comes the frame stands empty and cannot be tapped.
     imagem->setEnabled(false);
     if (auto* botao = foto.getComponent<engine::Button>()) botao->setInteractable(false);
-    vaga.decodificacao = std::make_shared<engine::BackgroundTextureDecode>(std::filesystem::path(clique->url), vaga.escala);
+    if (guardada) {
+        // Decoded ahead and not done yet: now it is wanted.
+        guardada->hurry();
+        vaga.decodificacao = std::move(guardada);
+    } else {
+        vaga.decodificacao = std::make_shared<engine::BackgroundTextureDecode>(std::filesystem::path(clique->url), vaga.escala);
+        CacheMiniaturas::daGaleria().guarda(clique->url, vaga.escala, vaga.decodificacao);
+    }
     return vaga;
+}
+
+std::optional<Moldura> Galeria::molduraDoModelo() const {
+    const engine::SceneObject* modelo = PrefabFoto.get();
+    const auto* clique = modelo ? modelo->getComponent<ImagemClique>() : nullptr;
+    const auto* imagem = clique ? clique->Imagem.get() : nullptr;
+    if (!imagem) return std::nullopt;
+    // A copy's root is placed under this object at scale 1; the scales under it come along.
+    std::vector<const engine::SceneObject*> cadeia;
+    const engine::SceneObject* o = &imagem->object();
+    for (; o && o != modelo; o = o->parent()) cadeia.push_back(o);
+    if (o != modelo) return std::nullopt;
+    engine::Vec3 escala = object().lossyScale();
+    for (auto i = cadeia.rbegin(); i != cadeia.rend(); ++i) escala = escala * (*i)->localScale();
+    const auto* r = imagem->object().rect();
+    if (!r) return Moldura{engine::Vec2(0, 0), engine::Vec2(0, 0)};
+    return Moldura{r->sizeDelta(), engine::Vec2(std::abs(escala.x), std::abs(escala.y))};
+}
+
+void Galeria::PreparaPrimeiraPagina() {
+    const std::optional<Moldura> moldura = molduraDoModelo();
+    if (!moldura) return;
+    CacheMiniaturas& cache = CacheMiniaturas::daGaleria();
+    if (moldura->caixa.x > 0) cache.lembraMoldura(*moldura);
+    const std::vector<std::string> nomes = maisNovasPrimeiro(Configuracoes::CaminhoGaleria(), pasta().list("*.png"));
+    int prontas = 0;
+    for (const std::string& nome : nomes) {
+        if (prontas == kPorPagina) break;
+        const std::filesystem::path arquivo = std::filesystem::path(Configuracoes::CaminhoGaleria()) / nome;
+        if (auto q = quebradas_.find(nome); q != quebradas_.end()) {
+            std::error_code erro;
+            if (std::filesystem::last_write_time(arquivo, erro) == q->second && !erro) continue;
+        }
+        // A refused header is told when the page shows.
+        const engine::PngDecodeResult cabecalho = engine::Png::readFileHeader(arquivo);
+        if (!cabecalho.error.empty()) continue;
+        ++prontas;
+        const engine::Vec2 tamanho(static_cast<float>(cabecalho.sourceWidth), static_cast<float>(cabecalho.sourceHeight));
+        const double escala = escalaDaMiniatura(*moldura, tamanho);
+        const std::string caminho = Configuracoes::CaminhoGaleria() + "/" + nome;
+        if (cache.procura(caminho, escala)) continue;
+        cache.guarda(caminho, escala,
+                     std::make_shared<engine::BackgroundTextureDecode>(
+                         std::filesystem::path(caminho), escala, engine::BackgroundTextureDecode::Priority::WhenIdle));
+    }
 }
 
 void Galeria::poeFoto(const Vaga& vaga, std::shared_ptr<engine::Texture> textura) {
@@ -227,6 +281,7 @@ void Galeria::recebeProntas() {
         v.decodificacao.reset();
         if (!textura) {
             // Its header was fine, its rows are not: it leaves the pages and the next takes its slot.
+            CacheMiniaturas::daGaleria().esquece(Configuracoes::CaminhoGaleria() + "/" + v.nome);
             std::error_code erro;
             quebradas_[v.nome] =
                 std::filesystem::last_write_time(std::filesystem::path(Configuracoes::CaminhoGaleria()) / v.nome, erro);
@@ -235,7 +290,6 @@ void Galeria::recebeProntas() {
             faltou = true;
             continue;
         }
-        miniaturas_.guarda(std::filesystem::path(Configuracoes::CaminhoGaleria()) / v.nome, v.escala, textura);
         poeFoto(v, std::move(textura));
     }
     if (faltou) montaPagina();

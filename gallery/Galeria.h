@@ -8,6 +8,8 @@
 // Pages count only the pictures that can be shown: a file whose header is refused, or that fails
 // while it is decoded, keeps no slot. Thumbnails are decoded on worker threads at the size they are
 // shown at (an empty frame stands in meanwhile), the enlarged picture at the size of the screen.
+// The first page's thumbnails can be decoded ahead, while the menu is idle (PreparaPrimeiraPagina),
+// into the thumbnails kept for the run (CacheMiniaturas), so the page shows in the frame of the tap.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "engine/media/Texture.h"
 #include "engine/ui/RawImage.h"
 #include "gallery/CacheMiniaturas.h"
+#include "gallery/Encaixe.h"
 
 namespace meadow {
 
@@ -66,6 +69,8 @@ public:
     void ClicouDel();
     void ClicouDelResp(bool apg);
     void Compartilhar();
+    // The first page's thumbnails decoded ahead, on a worker while nothing else is waiting.
+    void PreparaPrimeiraPagina();
 
     int paginaNaTela() const { return paginaAtual; }
     const std::vector<std::string>& arquivos() const { return ListaparaCarregar; }
@@ -91,13 +96,14 @@ private:
     std::vector<Vaga> vagas_;
     // Files that failed while decoded, with their file time: no slot until they are written anew.
     std::map<std::string, std::filesystem::file_time_type> quebradas_;
-    CacheMiniaturas miniaturas_;
     int recargas_ = 0;    // a newer refresh makes a pending one stand down
 
     engine::Sequence CarregaPagina(int recarga);
     std::vector<Mostravel> leMostraveis();
     void montaPagina();
     std::optional<Vaga> novaVaga(const Mostravel& m);
+    // The frame a copy of PrefabFoto would give its picture under this object, without a copy.
+    std::optional<Moldura> molduraDoModelo() const;
     bool decodificando() const;
     void recebeProntas();
     static void poeFoto(const Vaga& vaga, std::shared_ptr<engine::Texture> textura);

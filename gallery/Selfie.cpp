@@ -8,6 +8,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Resources.h"
+#include "gallery/CacheMiniaturas.h"
 #include "shell/Configuracoes.h"
 #include "shell/NomeComData.h"
 #include "shell/ObjetoDaCena.h"
@@ -123,6 +124,8 @@ void Selfie::pedeCaptura(engine::LocalDateTime quando, int tentativas) {
     engine::ScreenCaptures::requestNew(pasta.path() / nome, [eu, quando, tentativas](const engine::CaptureResult& r) {
         if (r.outcome == engine::CaptureOutcome::Written) {
             engine::Log::info(engine::concat("Selfie: foto salva em ", r.path.string()));
+            // The gallery's thumbnail comes from these pixels, not from reading the file again.
+            CacheMiniaturas::daGaleria().guardaSalva(r.path, r.picture);
             return;
         }
         // Someone took the name in the meantime: the next free second, in the next frame.

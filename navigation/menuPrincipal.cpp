@@ -10,6 +10,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
+#include "gallery/Galeria.h"
 #include "navigation/Loading.h"
 #include "shell/Mensagem.h"
 #include "shell/NomesPlayerPrefs.h"
@@ -55,6 +56,8 @@ static const engine::Registration<menuPrincipal> registration("menuPrincipal", [
 namespace {
 
 constexpr int kIdiomas = 3;
+// The menu's own pictures are decoded and drawn by then.
+constexpr float kEsperaPreparaGaleria = 1.0f;
 
 void mostra(const engine::ObjectRef& objeto, bool ativo, const char* campo) {
     ObjetoDaCena::ativa(objeto, ativo, "menuPrincipal", campo);
@@ -87,6 +90,13 @@ void menuPrincipal::start() {
     }
     // The language lasts for the run; a menu opened again shows the one chosen before.
     MudaIdioma(controleGeral::Idioma);
+    startSequence(preparaGaleria());
+}
+
+engine::Sequence menuPrincipal::preparaGaleria() {
+    co_await engine::waitSeconds(kEsperaPreparaGaleria);
+    auto* tela = TelaGaleria.get();
+    if (auto* galeria = tela ? tela->getComponent<Galeria>() : nullptr) galeria->PreparaPrimeiraPagina();
 }
 
 void menuPrincipal::aplicaFonte(int valorMusica) {

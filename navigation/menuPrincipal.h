@@ -58,6 +58,8 @@ public:
 private:
     engine::Sequence escondeLoading();
     engine::Sequence escondeGaleria();
+    // Once the menu has settled, the gallery's first page is decoded on an idle worker.
+    engine::Sequence preparaGaleria();
     // The menu's own audio source follows the stored music value (1: off).
     void aplicaFonte(int valorMusica);
 

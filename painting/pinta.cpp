@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/media/ScreenCaptures.h"
 #include "engine/platform/DataFolder.h"
+#include "gallery/CacheMiniaturas.h"
 #include "painting/GameManager.h"
 #include "shell/Configuracoes.h"
 #include "shell/NomeComData.h"
@@ -60,6 +61,8 @@ void pinta::pedeCaptura(engine::LocalDateTime quando, int tentativas) {
     engine::ScreenCaptures::requestNew(pasta.path() / nome, [eu, quando, tentativas](const engine::CaptureResult& r) {
         if (r.outcome == engine::CaptureOutcome::Written) {
             engine::Log::info(engine::concat("pinta: pintura salva em ", r.path.string()));
+            // The gallery's thumbnail comes from these pixels, not from reading the file again.
+            CacheMiniaturas::daGaleria().guardaSalva(r.path, r.picture);
             if (eu) eu->salvou();
             return;
         }

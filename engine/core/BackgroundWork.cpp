@@ -15,9 +15,8 @@ thread_local bool deferred = false;
 // A few threads: a tablet has few cores and the main thread needs one of them.
 class Workers {
 public:
-    Workers() {
-        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < std::min(cores - 1, 4u); ++i) threads_.emplace_back([this] { serve(); });
+    Workers() : count_(std::min(std::max(2u, std::thread::hardware_concurrency()) - 1, 4u)) {
+        for (unsigned i = 0; i < count_; ++i) threads_.emplace_back([this] { serve(); });
     }
     ~Workers() {
         {
@@ -37,26 +36,58 @@ public:
         }
         cv_.notify_one();
     }
+    void addIdle(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            idleJobs_.push_back(std::move(job));
+        }
+        cv_.notify_one();
+    }
 
 private:
+    // With a single worker, work ahead would hold up whatever comes next: it never runs.
+    bool idleJobCanRun() const { return count_ > 1 && !stopping_ && !idleRunning_ && !idleJobs_.empty(); }
+
     void serve() {
         while (true) {
             std::function<void()> job;
+            bool idle = false;
             {
                 std::unique_lock lock(mutex_);
-                cv_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+                cv_.wait(lock, [&] { return stopping_ || !jobs_.empty() || idleJobCanRun(); });
                 // Jobs left at exit still run: each one ends a batch's wait.
-                if (jobs_.empty()) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
+                if (!jobs_.empty()) {
+                    job = std::move(jobs_.front());
+                    jobs_.pop_front();
+                } else if (idleJobCanRun()) {
+                    job = std::move(idleJobs_.front());
+                    idleJobs_.pop_front();
+                    idleRunning_ = idle = true;
+                } else {
+                    return;
+                }
             }
-            job();
+            try {
+                job();
+            } catch (...) {
+                // Whoever wanted its result finds it missing.
+            }
+            if (idle) {
+                {
+                    std::lock_guard lock(mutex_);
+                    idleRunning_ = false;
+                }
+                cv_.notify_one();
+            }
         }
     }
 
+    const unsigned count_;
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<std::function<void()>> jobs_;
+    std::deque<std::function<void()>> idleJobs_;
+    bool idleRunning_ = false;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
@@ -103,6 +134,8 @@ void BackgroundWork::start(std::function<void()> job, bool first) {
 void BackgroundWork::run(std::function<void()> job) { start(std::move(job), false); }
 
 void BackgroundWork::runFirst(std::function<void()> job) { start(std::move(job), true); }
+
+void BackgroundWork::runWhenIdle(std::function<void()> job) { workers().addIdle(std::move(job)); }
 
 BackgroundWork::Collect::Collect(std::shared_ptr<WorkBatch> batch) : previous_(std::exchange(collecting, std::move(batch))) {}
 

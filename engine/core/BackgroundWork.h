@@ -44,6 +44,11 @@ public:
     static void run(std::function<void()> job);
     // The same, ahead of every job waiting: its result is needed in this very frame.
     static void runFirst(std::function<void()> job);
+    // Work done ahead in case it is wanted (a screen's pictures before it is opened): runs only
+    // while no other job waits, one such job at a time, so the other workers stay free for
+    // whatever comes (with a single worker it never runs); it joins no batch. Jobs of this kind
+    // still waiting at exit are dropped.
+    static void runWhenIdle(std::function<void()> job);
 
     // While a Defer lives, loaders on this thread leave for later what they would start now
     // (what a template loads waits until a copy of it needs it); deferring() tells them.

@@ -236,17 +236,15 @@ PngDecodeResult decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, std::pair<int, 
             static_cast<int>(ihdr.height)};
 }
 
-// The sides of the picture at `scale` of its own, each at least one pixel.
-std::pair<int, int> sidesAtScale(const spng_ihdr& ihdr, double scale) {
-    const int width = static_cast<int>(ihdr.width);
-    const int height = static_cast<int>(ihdr.height);
-    if (!(scale > 0) || scale >= 1) return {width, height};
-    return {std::clamp(static_cast<int>(std::lround(width * scale)), 1, width),
-            std::clamp(static_cast<int>(std::lround(height * scale)), 1, height)};
-}
-
 using Sizing = std::function<std::pair<int, int>(const spng_ihdr&)>;
 PngDecodeResult decodeFileSized(const std::filesystem::path& path, const Sizing& sizing);
+
+bool isOpaque(const Image& image) {
+    const auto pixels = image.bytes();
+    for (std::size_t i = 3; i < pixels.size(); i += Image::kBytesPerPixel)
+        if (pixels[i] != 255) return false;
+    return true;
+}
 
 PngEncodeResult encodeFailure(std::string_view why) {
     PngEncodeResult result;
@@ -297,7 +295,9 @@ PngDecodeResult Png::decodeFileWithin(const std::filesystem::path& path, std::ui
 }
 
 PngDecodeResult Png::decodeFileAtScale(const std::filesystem::path& path, double scale) {
-    return decodeFileSized(path, [scale](const spng_ihdr& ihdr) { return sidesAtScale(ihdr, scale); });
+    return decodeFileSized(path, [scale](const spng_ihdr& ihdr) {
+        return RowDownsampler::sidesAtScale(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height), scale);
+    });
 }
 
 namespace {
@@ -380,16 +380,35 @@ PngEncodeResult Png::encode(const Image& image, PngCompression compression) {
         break;
     }
 
+    // An opaque picture (every capture of the screen) is written without its alpha: a quarter
+    // fewer bytes to compress now and to inflate and unfilter whenever it is read.
+    const bool opaque = isOpaque(image);
     spng_ihdr ihdr{};
     ihdr.width = static_cast<std::uint32_t>(image.width());
     ihdr.height = static_cast<std::uint32_t>(image.height());
     ihdr.bit_depth = 8;
-    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    ihdr.color_type = opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
     if (int err = spng_set_ihdr(ctx.get(), &ihdr)) return encodeFailure(spng_strerror(err));
 
     const auto pixels = image.bytes();
-    if (int err = spng_encode_image(ctx.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE)) {
-        return encodeFailure(spng_strerror(err));
+    if (!opaque) {
+        if (int err = spng_encode_image(ctx.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
+            return encodeFailure(spng_strerror(err));
+    } else {
+        if (int err = spng_encode_image(ctx.get(), nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE))
+            return encodeFailure(spng_strerror(err));
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width()) * 3);
+        int err = 0;
+        for (int y = 0; y < image.height() && err == 0; ++y) {
+            const std::uint8_t* in = pixels.data() + static_cast<std::size_t>(y) * image.stride();
+            for (std::size_t x = 0; x < static_cast<std::size_t>(image.width()); ++x) {
+                rgb[x * 3] = in[x * 4];
+                rgb[x * 3 + 1] = in[x * 4 + 1];
+                rgb[x * 3 + 2] = in[x * 4 + 2];
+            }
+            err = spng_encode_row(ctx.get(), rgb.data(), rgb.size());
+        }
+        if (err != SPNG_EOI) return encodeFailure(spng_strerror(err));
     }
     size_t length = 0;
     int err = 0;

@@ -67,6 +67,7 @@ public:
     // Only the header: sourceWidth and sourceHeight, or the error (and a log line); no image.
     static PngDecodeResult readFileHeader(const std::filesystem::path& path);
 
+    // 8-bit RGBA, or 8-bit truecolour when every pixel is opaque (a capture): plain PNG either way.
     static PngEncodeResult encode(const Image& image, PngCompression compression = PngCompression::Fast);
     // Encodes, then writes the file whole or not at all.
     static FileWriteResult writeFile(const Image& image, const std::filesystem::path& path,

@@ -1,6 +1,7 @@
 #include "engine/media/RowDownsampler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace engine {
@@ -77,6 +78,22 @@ void RowDownsampler::addPassRow(int y, std::span<const std::uint8_t> rgba, int f
         const std::uint8_t* p = rgba.data() + centre * 4;
         result_.setPixel(x, row, {p[0], p[1], p[2], p[3]});
     }
+}
+
+std::pair<int, int> RowDownsampler::sidesAtScale(int width, int height, double scale) {
+    if (!(scale > 0) || scale >= 1) return {width, height};
+    return {std::clamp(static_cast<int>(std::lround(width * scale)), 1, width),
+            std::clamp(static_cast<int>(std::lround(height * scale)), 1, height)};
+}
+
+Image RowDownsampler::atScale(const Image& picture, double scale) {
+    const auto [width, height] = sidesAtScale(picture.width(), picture.height(), scale);
+    if (picture.empty() || (width == picture.width() && height == picture.height())) return picture;
+    RowDownsampler downsampler(picture.width(), picture.height(), width, height);
+    const std::span<const std::uint8_t> rows = picture.bytes();
+    for (int y = 0; y < picture.height(); ++y)
+        downsampler.addRow(y, rows.subspan(static_cast<std::size_t>(y) * picture.stride(), picture.stride()));
+    return downsampler.take();
 }
 
 Image RowDownsampler::take() {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/media/Image.h"
@@ -19,6 +20,10 @@ class RowDownsampler {
 public:
     // Result sides in [1, source side]; sides of the source up to Image::kMaxSide.
     RowDownsampler(int sourceWidth, int sourceHeight, int width, int height);
+    // The sides of a picture at `scale` of its own, each at least one pixel; whole outside (0, 1).
+    static std::pair<int, int> sidesAtScale(int width, int height, double scale);
+    // The whole of `picture` box-filtered to sidesAtScale (a copy when that is its own size).
+    static Image atScale(const Image& picture, double scale);
 
     // Source row `y` (RGBA8, the source's width); rows in order, each once.
     void addRow(int y, std::span<const std::uint8_t> rgba);

@@ -5,8 +5,10 @@
 // taken, or failed; a failed capture leaves no file.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/media/Image.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
@@ -18,6 +20,7 @@ struct CaptureResult {
     std::filesystem::path path;
     std::string error;  // empty on success
     CaptureOutcome outcome = CaptureOutcome::Failed;
+    std::shared_ptr<const Image> picture;  // what was written, when it was
 };
 
 using CaptureDone = std::function<void(const CaptureResult&)>;

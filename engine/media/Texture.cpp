@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/Png.h"
+#include "engine/media/RowDownsampler.h"
 
 namespace engine {
 namespace {
@@ -42,6 +43,19 @@ std::shared_ptr<Texture> Texture::fromPngFileAtScale(const std::filesystem::path
                                              std::move(resourcePath));
     texture->fileWidth_ = decoded.sourceWidth;
     texture->fileHeight_ = decoded.sourceHeight;
+    texture->file_ = path;
+    texture->scale_ = scale;
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::fromWrittenPicture(const Image& picture, const std::filesystem::path& path,
+                                                     double scale) {
+    if (picture.empty()) return nullptr;
+    if (!(scale > 0) || scale > 1) scale = 1;
+    auto texture = std::make_shared<Texture>(std::make_shared<Image>(RowDownsampler::atScale(picture, scale)),
+                                             path.stem().string(), std::string());
+    texture->fileWidth_ = picture.width();
+    texture->fileHeight_ = picture.height();
     texture->file_ = path;
     texture->scale_ = scale;
     return texture;

@@ -52,6 +52,10 @@ public:
     // decoded for the box it is shown in. Safe on a worker thread.
     static std::shared_ptr<Texture> fromPngFileAtScale(const std::filesystem::path& path, double scale,
                                                        std::string resourcePath = {});
+    // What fromPngFileAtScale gives for `path`, made from the picture just written there (its
+    // pixels at hand, nothing read). Safe on a worker thread.
+    static std::shared_ptr<Texture> fromWrittenPicture(const Image& picture, const std::filesystem::path& path,
+                                                       double scale);
     // The same, its header read now and its pixels decoded only once someone needs them: a
     // scene's pictures that nothing shows (those of templates not yet copied) cost no pixels.
     static std::shared_ptr<Texture> fromPngFileOnDemand(const std::filesystem::path& path,

@@ -36,7 +36,8 @@ void ScreenCapture::serve(SDL_Renderer* renderer) {
     if (queue_.empty()) return;
     const std::vector<Request> served = std::move(queue_);
     queue_.clear();
-    const std::optional<Image> frame = readRendererPixels(renderer);
+    std::optional<Image> pixels = readRendererPixels(renderer);
+    const std::shared_ptr<const Image> frame = pixels ? std::make_shared<const Image>(std::move(*pixels)) : nullptr;
     std::vector<CaptureResult> results;
     for (const Request& r : served) {
         CaptureResult result{false, r.path, {}, CaptureOutcome::Failed};
@@ -55,6 +56,7 @@ void ScreenCapture::serve(SDL_Renderer* renderer) {
         } else {
             result.ok = true;
             result.outcome = CaptureOutcome::Written;
+            result.picture = frame;
         }
         results.push_back(std::move(result));
     }

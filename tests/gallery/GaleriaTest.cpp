@@ -7,12 +7,14 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/media/Png.h"
 #include "engine/platform/Desktop.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
+#include "gallery/CacheMiniaturas.h"
 #include "gallery/Galeria.h"
 #include "gallery/ImagemClique.h"
 #include "gallery/OrdemGaleria.h"
@@ -111,6 +113,18 @@ struct GalleryPanel : testsupport::ShippedScenes {
     static engine::Vec2 em(const SceneObject* o) { return engine::Vec2(o->localPosition()); }
     static int largura(const SceneObject* miniatura) {
         return miniatura->getComponent<meadow::ImagemClique>()->Imagem->texture->width();
+    }
+    int prontas() {
+        int n = 0;
+        for (SceneObject* m : miniaturas()) n += m->getComponent<meadow::ImagemClique>()->Imagem->isActiveAndEnabled();
+        return n;
+    }
+    // The thumbnails decoded ahead are done (on a real clock nothing waits for them).
+    static void decodificadasAntes() {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (meadow::CacheMiniaturas::daGaleria().decodificando() && std::chrono::steady_clock::now() < limite)
+            std::this_thread::yield();
+        ASSERT_FALSE(meadow::CacheMiniaturas::daGaleria().decodificando());
     }
     void toca(SceneObject* miniatura) {
         miniatura->getComponent<engine::Button>()->press();
@@ -360,6 +374,53 @@ TEST_F(GalleryPanel, APageSeenAgainShowsTheThumbnailsKeptInMemoryUntilAFileIsWri
     EXPECT_EQ(largura(miniaturas()[0]), 30);
     EXPECT_NE(depois[0], primeira[1]);
     EXPECT_EQ(depois[1], primeira[0]);
+}
+
+// Ahead of the tap: the first page decoded while the menu stands idle, and a picture the app
+// saves made small from its own pixels. Either way the tap shows the page in its own frame, with
+// the pixels a decoding of the file gives.
+TEST_F(GalleryPanel, ThumbnailsDecodedAheadShowTheFirstPageInTheFrameOfTheTap) {
+    fotos(7);
+    seconds(1.5);
+    decodificadasAntes();
+    world.setWaitsForBackgroundWork(false);
+    menu().clickGaleriaSelfie(1);
+    frames(1);
+    ASSERT_EQ(miniaturas().size(), 6u);
+    EXPECT_EQ(prontas(), 6);
+    EXPECT_EQ(largura(miniaturas()[0]), 17);
+    menu().clickFechaGaleria();
+    frames(10);
+
+    // As a selfie or a painting is saved: the file written, then its pixels handed over.
+    engine::Image salva(900, 600);
+    for (int y = 0; y < salva.height(); ++y)
+        for (int x = 0; x < salva.width(); ++x)
+            salva.setPixel(x, y, {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 3), 90, static_cast<std::uint8_t>(255 - x % 5)});
+    const auto arquivo = fresh.folder() / "Selfie_2-3-2099-90000.png";
+    ASSERT_TRUE(engine::Png::writeFile(salva, arquivo));
+    meadow::CacheMiniaturas::daGaleria().guardaSalva(arquivo, std::make_shared<const engine::Image>(salva));
+    decodificadasAntes();
+    menu().clickGaleriaSelfie(1);
+    frames(1);
+    EXPECT_EQ(prontas(), 6);
+    const auto& textura = miniaturas().at(0)->getComponent<meadow::ImagemClique>()->Imagem->texture;
+    ASSERT_EQ(textura->width(), 900);
+    ASSERT_LT(textura->decodedScale(), 1.0);
+    EXPECT_EQ(textura->image(), engine::Texture::fromPngFileAtScale(arquivo, textura->decodedScale())->image());
+}
+
+// A file decoded ahead that fails leaves its slot when the page shows, as one decoded then does.
+TEST_F(GalleryPanel, AFileThatFailedAheadLosesItsSlotWhenThePageShows) {
+    fotos(6);
+    arquivo("cortada.png", cortada());
+    seconds(1.5);
+    decodificadasAntes();
+    abre();
+    auto shown = miniaturas();
+    ASSERT_EQ(shown.size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(largura(shown[i]), 16 - i) << "thumbnail " << i;
+    EXPECT_TRUE(engine::Log::contains("cortada.png\" não é uma imagem PNG válida"));
 }
 
 TEST_F(GalleryPanel, ATappedThumbnailIsEnlargedAndSharedAndClosedByTheMenu) {

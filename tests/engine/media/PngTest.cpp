@@ -2,6 +2,7 @@
 
 #include "MediaTestFiles.h"
 #include "engine/core/Log.h"
+#include "engine/media/RowDownsampler.h"
 #include "engine/media/Texture.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,30 @@ TEST(Png, RoundTripKeepsEveryPixelAndAlpha) {
             PngDecodeResult back = Png::decode(bytes.bytes);
             ASSERT_TRUE(back) << back.error;
             EXPECT_EQ(*back.image, image) << w << "x" << h << " compression " << int(compression);
+        }
+    }
+}
+
+// A picture without transparency (a screen capture) is written without alpha, a plain truecolour
+// PNG, and reads back the same, also downsampled as its rows are read (the mean of each block, as
+// of the picture in memory); one translucent pixel keeps the alpha.
+TEST(Png, AnOpaquePictureIsWrittenWithoutAlphaAndReadsBackTheSame) {
+    test::ScratchFolder folder;
+    for (const bool opaque : {true, false}) {
+        Image image = noisy(37, 23, 5);
+        for (std::size_t i = 3; i < image.bytes().size(); i += 4) image.bytes()[i] = 255;
+        if (!opaque) image.setPixel(36, 22, {1, 2, 3, 254});
+        for (PngCompression compression : {PngCompression::Fast, PngCompression::Small, PngCompression::None}) {
+            const std::vector<std::uint8_t> bytes = Png::encode(image, compression).bytes;
+            ASSERT_GT(bytes.size(), 26u);
+            EXPECT_EQ(bytes[25], opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) << opaque;
+            PngDecodeResult back = Png::decode(bytes);
+            ASSERT_TRUE(back) << back.error;
+            EXPECT_EQ(*back.image, image) << opaque << " compression " << int(compression);
+            test::writeFile(folder / "picture.png", bytes);
+            PngDecodeResult small = Png::decodeFileAtScale(folder / "picture.png", 0.3);
+            ASSERT_TRUE(small) << small.error;
+            EXPECT_EQ(*small.image, RowDownsampler::atScale(image, 0.3)) << opaque << " compression " << int(compression);
         }
     }
 }

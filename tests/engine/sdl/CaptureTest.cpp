@@ -196,6 +196,10 @@ TEST_F(SdlCapture, ComponentsAskTheFrontEndAndNeverReplaceAFile) {
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].outcome, CaptureOutcome::Written);
     EXPECT_EQ(results[1].outcome, CaptureOutcome::NameTaken);
+    // The written one hands over its pixels, as the file holds them; the refused one none.
+    ASSERT_TRUE(results[0].picture);
+    EXPECT_EQ(*results[0].picture, *Png::decodeFile(folder / "photo.png").image);
+    EXPECT_FALSE(results[1].picture);
     // Without a front end there is no screen: the request fails at once and writes nothing.
     frontEnd.reset();
     Log::restoreDefaultSink();
