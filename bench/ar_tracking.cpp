@@ -60,8 +60,8 @@ int main() {
         pictures.push_back(synthetic::loadPage("Pagina" + std::to_string(i)));
         db->add({"Pagina" + std::to_string(i), pictures.back(), 0.20});
     }
-    std::printf("training 10 pages: %.0f ms, %zu descriptors, popcnt %s\n", ms(trainBegan, Clock::now()), db->featureCount(),
-                HammingMatcher::usesPopcnt() ? "yes" : "no");
+    std::printf("training 10 pages: %.0f ms, %zu descriptors, matcher %s\n", ms(trainBegan, Clock::now()), db->featureCount(),
+                hammingPathName(db->pages().front().matcher.path()));
     std::vector<synthetic::Camera> cameras;
     for (int i = 0; i < 10; ++i) cameras.emplace_back(pictures[static_cast<std::size_t>(i)], 0.20, kCamera, synthetic::desk({640, 480}, 50u + i));
 
