@@ -46,7 +46,7 @@ bool PageTracker::follow(std::size_t p, const cv::Mat& gray) {
     cv::Matx33d guess = track.homography;
     // The prediction: where the spots went since the last picture.
     if (!previous_.empty()) {
-        // Only the part of the picture around the page, and every other spot: the alignment
+        // Only the part of the picture around the page, and every fourth spot: the alignment
         // after it is what is precise, the prediction only has to bring it close.
         const auto quad = projectCorners(page, track.homography);
         std::vector<cv::Point2f> poly(quad.begin(), quad.end());
@@ -59,7 +59,7 @@ bool PageTracker::follow(std::size_t p, const cv::Mat& gray) {
         std::vector<cv::Point2f> projected;
         cv::perspectiveTransform(page.alignPoints, projected, track.homography);
         const cv::Rect2f inside(near.x + 4.f, near.y + 4.f, near.width - 8.f, near.height - 8.f);
-        for (std::size_t i = 0; i < projected.size(); i += 2)
+        for (std::size_t i = 0; i < projected.size(); i += kPredictionEvery)
             if (inside.contains(projected[i])) before.push_back(projected[i] - origin), onPage.push_back(page.alignPoints[i]);
         if (before.size() >= 12) {
             std::vector<unsigned char> status;

@@ -38,6 +38,7 @@ public:
     // so each step costs about as much as the matching of kPagesPerStep pages.
     static constexpr std::array<int, 4> kLevelsPerStep{1, 1, 2, 4};
     static constexpr int kPredictionMargin = 64;  // camera pixels around the page the flow looks at
+    static constexpr std::size_t kPredictionEvery = 4;  // of the page's alignment spots, the flow follows one in this many
 
     explicit PageTracker(std::shared_ptr<const PageDatabase> pages);
 
