@@ -33,10 +33,11 @@ struct PageTrack {
 class PageTracker {
 public:
     static constexpr int kSearchEvery = 10;
-    static constexpr int kPagesPerStep = 3;
-    // Levels of the features' pyramid extracted per frame: the first levels are the large ones,
-    // so each step costs about as much as the matching of kPagesPerStep pages.
-    static constexpr std::array<int, 4> kLevelsPerStep{1, 1, 2, 4};
+    // Few steps of 2-3 ms each, so that most frames of a cycle carry none: the first levels of the
+    // features' pyramid are the large ones, and each step costs about as much as the matching of
+    // kPagesPerStep pages.
+    static constexpr int kPagesPerStep = 5;
+    static constexpr std::array<int, 2> kLevelsPerStep{3, 5};  // pyramid levels extracted per frame
     static constexpr int kPredictionMargin = 64;  // camera pixels around the page the flow looks at
     static constexpr std::size_t kPredictionEvery = 4;  // of the page's alignment spots, the flow follows one in this many
 
