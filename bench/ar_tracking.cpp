@@ -60,8 +60,8 @@ int main() {
         pictures.push_back(synthetic::loadPage("Pagina" + std::to_string(i)));
         db->add({"Pagina" + std::to_string(i), pictures.back(), 0.20});
     }
-    std::printf("training 10 pages: %.0f ms, %zu descriptors, popcnt %s\n", ms(trainBegan, Clock::now()), db->featureCount(),
-                HammingMatcher::usesPopcnt() ? "yes" : "no");
+    std::printf("training 10 pages: %.0f ms, %zu descriptors, matcher %s\n", ms(trainBegan, Clock::now()), db->featureCount(),
+                hammingPathName(db->pages().front().matcher.path()));
     std::vector<synthetic::Camera> cameras;
     for (int i = 0; i < 10; ++i) cameras.emplace_back(pictures[static_cast<std::size_t>(i)], 0.20, kCamera, synthetic::desk({640, 480}, 50u + i));
 
@@ -186,10 +186,11 @@ int main() {
     std::printf("| what | goal | measured |\n|---|---|---|\n");
     std::printf("| tracking per frame (flow + alignment) | <= 6 ms median, <= 10 ms p95 | %.1f ms median, %.1f ms p95 (%zu frames) |\n",
                 quantile(trackMs, 0.5), quantile(trackMs, 0.95), trackMs.size());
-    std::printf("| the same, with the search for other pages every %d frames (spread over %d) | | %.1f ms median, %.1f ms p95, %.1f ms max |\n",
+    std::printf("| the same, every frame counted: the search for other pages every %d frames, spread over %d and a frame for each page "
+                "verified | <= 6 ms median, <= 10 ms p95 | %.1f ms median, %.1f ms p95, %.1f ms max (%zu of %zu frames carry a step) |\n",
                 PageTracker::kSearchEvery,
                 static_cast<int>(PageTracker::kLevelsPerStep.size()) + (9 + PageTracker::kPagesPerStep - 1) / PageTracker::kPagesPerStep, quantile(allMs, 0.5),
-                quantile(allMs, 0.95), quantile(allMs, 1.0));
+                quantile(allMs, 0.95), quantile(allMs, 1.0), allMs.size() - trackMs.size(), allMs.size());
     std::printf("| detection, 10 pages with tilted views | <= 30 ms | %.1f ms median, %.1f ms p95 |\n", quantile(detectMs, 0.5),
                 quantile(detectMs, 0.95));
     std::printf("| corner error (moving page) | <= 0.5 px median, <= 1 px p95 | %.2f px median, %.2f px p95 |\n", quantile(error, 0.5),

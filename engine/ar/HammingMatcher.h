@@ -1,7 +1,8 @@
 #pragma once
 // Our own brute-force matcher for binary descriptors (ORB, 32 bytes). OpenCV's Hamming matcher
 // as Debian builds it (SSE2 baseline, no popcnt) is several times slower than a plain popcount
-// loop, so the loop is compiled for popcnt where the processor has it and portably elsewhere.
+// loop, so the loop is compiled for the best popcount the processor has (HammingScan.h), all
+// paths giving the same matches.
 //
 // A page is trained from several views, so one spot of the page has several descriptors: the
 // second best match that the ratio test compares with is taken only from another spot.
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include <opencv2/core.hpp>
+
+#include "engine/ar/HammingScan.h"
 
 namespace engine {
 
@@ -32,14 +35,20 @@ public:
     std::vector<DescriptorMatch> match(const cv::Mat& query, int maxDistance = 64, float ratio = 0.8f,
                                        std::vector<int>* nearest = nullptr) const;
 
-    // The distance of two descriptors, and whether the fast path is in use (for tests).
+    // The popcount loop in use: the fastest the processor has unless set (tests compare them).
+    // An unsupported path is refused.
+    HammingPath path() const { return path_; }
+    bool setPath(HammingPath path);
+
+    // The distance of two descriptors.
     static int distance(const std::uint8_t* a, const std::uint8_t* b);
-    static bool usesPopcnt();
 
 private:
     cv::Mat train_;
+    std::vector<std::uint64_t> blocks_;
     std::vector<cv::Point2f> spots_;
     float sameSpot2_ = 36.f;
+    HammingPath path_ = fastestHammingPath();
 };
 
 } // namespace engine

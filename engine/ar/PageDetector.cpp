@@ -10,19 +10,13 @@
 namespace engine {
 namespace {
 
-struct Candidate {
-    int page = -1;
-    std::vector<DescriptorMatch> matches;
-    int votes = 0;
-};
-
 // A match votes for its page when no other page has a descriptor nearly as close: the banner and
 // word tiles that all pages share match everywhere and say nothing about which page this is.
-void countVotes(std::vector<Candidate>& candidates, const std::vector<std::vector<int>>& nearest, int queries) {
+std::vector<int> countVotes(const std::vector<PageMatches>& matched, int queries) {
     std::vector<int> first(static_cast<std::size_t>(queries), 257), second(first), firstPage(first.size(), -1);
-    for (std::size_t c = 0; c < nearest.size(); ++c)
+    for (std::size_t c = 0; c < matched.size(); ++c)
         for (std::size_t q = 0; q < first.size(); ++q) {
-            const int d = nearest[c][q];
+            const int d = matched[c].nearest[q];
             if (d < first[q]) {
                 second[q] = first[q];
                 first[q] = d;
@@ -31,12 +25,14 @@ void countVotes(std::vector<Candidate>& candidates, const std::vector<std::vecto
                 second[q] = d;
             }
         }
-    for (std::size_t c = 0; c < candidates.size(); ++c)
-        for (const auto& m : candidates[c].matches) {
+    std::vector<int> votes(matched.size());
+    for (std::size_t c = 0; c < matched.size(); ++c)
+        for (const auto& m : matched[c].matches) {
             const auto q = static_cast<std::size_t>(m.query);
             const int rival = firstPage[q] == static_cast<int>(c) ? second[q] : first[q];
-            if (m.distance < PageDetector::kVoteRatio * rival) ++candidates[c].votes;
+            if (m.distance < PageDetector::kVoteRatio * rival) ++votes[c];
         }
+    return votes;
 }
 
 } // namespace
@@ -54,48 +50,63 @@ PageDetector::Features PageDetector::features(const cv::Mat& gray, const cv::Mat
     return f;
 }
 
-std::vector<Detection> PageDetector::detect(const Features& features, const cv::Mat& gray, const std::vector<bool>& skip) {
-    std::vector<Detection> found;
-    const std::vector<cv::KeyPoint>& keypoints = features.keypoints;
-    const cv::Mat& descriptors = features.descriptors;
-    if (static_cast<int>(keypoints.size()) < kMinMatches) return found;
+PageMatches PageDetector::match(const Features& features, int page) const {
+    PageMatches m;
+    m.page = page;
+    m.matches = pages_.pages()[static_cast<std::size_t>(page)].matcher.match(features.descriptors, 64, 0.8f, &m.nearest);
+    return m;
+}
 
-    const auto& pages = pages_.pages();
-    std::vector<Candidate> candidates;
-    std::vector<std::vector<int>> nearest;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (p < skip.size() && skip[p]) continue;
-        Candidate& c = candidates.emplace_back();
-        c.page = static_cast<int>(p);
-        c.matches = pages[p].matcher.match(descriptors, 64, 0.8f, &nearest.emplace_back());
-    }
-    countVotes(candidates, nearest, descriptors.rows);
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.votes > b.votes; });
+std::vector<PageCandidate> PageDetector::candidates(const Features& features, const std::vector<PageMatches>& matched) const {
+    std::vector<PageCandidate> out;
+    const std::vector<cv::KeyPoint>& keypoints = features.keypoints;
+    if (static_cast<int>(keypoints.size()) < kMinMatches) return out;
+    const std::vector<int> votes = countVotes(matched, features.descriptors.rows);
+    std::vector<std::size_t> order(matched.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return votes[a] > votes[b]; });
 
     // Only the best voted pages are worth a RANSAC and an alignment; others wait for the next search.
-    for (std::size_t i = 0; i < candidates.size() && i < static_cast<std::size_t>(kVerified); ++i) {
-        const Candidate& c = candidates[i];
-        if (c.votes < kMinVotes) break;
+    for (std::size_t i = 0; i < order.size() && i < static_cast<std::size_t>(kVerified); ++i) {
+        const PageMatches& c = matched[order[i]];
+        if (votes[order[i]] < kMinVotes) break;
         if (static_cast<int>(c.matches.size()) < kMinMatches) continue;
-        const TrainedPage& page = pages[static_cast<std::size_t>(c.page)];
-        std::vector<cv::Point2f> from, to;
+        const TrainedPage& page = pages_.pages()[static_cast<std::size_t>(c.page)];
+        PageCandidate& candidate = out.emplace_back();
+        candidate.page = c.page;
         for (const auto& m : c.matches) {
-            from.push_back(page.keypoints[static_cast<std::size_t>(m.train)]);
-            to.push_back(keypoints[static_cast<std::size_t>(m.query)].pt);
+            candidate.onPage.push_back(page.keypoints[static_cast<std::size_t>(m.train)]);
+            candidate.inPicture.push_back(keypoints[static_cast<std::size_t>(m.query)].pt);
         }
-        std::vector<unsigned char> inliers;
-        const cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, inliers, 2000, 0.995);
-        if (h.empty()) continue;
-        const int count = cv::countNonZero(inliers);
-        if (count < kMinInliers) continue;
-        const cv::Matx33d rough(h);
-        if (!plausibleQuad(projectCorners(page, rough), gray.size())) continue;
-        const Alignment aligned = alignPage(page, gray, rough, 2);
-        if (!aligned.ok) continue;
-        const double correlation = pageCorrelation(page, gray, aligned.homography);
-        if (correlation < kMinCorrelation) continue;
-        found.push_back({c.page, aligned.homography, static_cast<int>(c.matches.size()), count, correlation});
     }
+    return out;
+}
+
+std::optional<Detection> PageDetector::verify(const PageCandidate& c, const cv::Mat& gray) const {
+    const TrainedPage& page = pages_.pages()[static_cast<std::size_t>(c.page)];
+    std::vector<unsigned char> inliers;
+    const cv::Mat h = cv::findHomography(c.onPage, c.inPicture, cv::RANSAC, 5.0, inliers, 2000, 0.995);
+    if (h.empty()) return std::nullopt;
+    const int count = cv::countNonZero(inliers);
+    if (count < kMinInliers) return std::nullopt;
+    const cv::Matx33d rough(h);
+    if (!plausibleQuad(projectCorners(page, rough), gray.size())) return std::nullopt;
+    const Alignment aligned = alignPage(page, gray, rough, 2);
+    if (!aligned.ok) return std::nullopt;
+    const double correlation = pageCorrelation(page, gray, aligned.homography);
+    if (correlation < kMinCorrelation) return std::nullopt;
+    return Detection{c.page, aligned.homography, static_cast<int>(c.onPage.size()), count, correlation};
+}
+
+std::vector<Detection> PageDetector::detect(const Features& features, const cv::Mat& gray, const std::vector<bool>& skip) {
+    const auto& pages = pages_.pages();
+    std::vector<Detection> found;
+    if (static_cast<int>(features.keypoints.size()) < kMinMatches) return found;
+    std::vector<PageMatches> matched;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        if (p >= skip.size() || !skip[p]) matched.push_back(match(features, static_cast<int>(p)));
+    for (const PageCandidate& c : candidates(features, matched))
+        if (auto d = verify(c, gray)) found.push_back(*d);
     std::sort(found.begin(), found.end(), [](const Detection& a, const Detection& b) {
         return a.correlation * a.inliers > b.correlation * b.inliers;
     });

@@ -3,6 +3,7 @@
 // vote over the matches that only this page explains, then for the best voted pages a RANSAC
 // homography, the alignment against the page's picture and a correlation check, so a desk, or a
 // page that merely shares a banner with another, is not taken for one.
+#include <optional>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -12,6 +13,21 @@
 #include "engine/ar/PageDatabase.h"
 
 namespace engine {
+
+// A page the features vote for, with its matches as point pairs (page pixels, camera pixels), so
+// it can be verified later without the features.
+struct PageCandidate {
+    int page = -1;
+    std::vector<cv::Point2f> onPage, inPicture;
+};
+
+// One page's matches among a picture's features, and every feature's nearest distance on that
+// page, which the vote between pages needs.
+struct PageMatches {
+    int page = -1;
+    std::vector<DescriptorMatch> matches;
+    std::vector<int> nearest;
+};
 
 struct Detection {
     int page = -1;
@@ -46,6 +62,14 @@ public:
     // then the pages looked for among them, verified against `gray` (that picture or a later one).
     Features features(const cv::Mat& gray, const cv::Mat& mask = {});
     std::vector<Detection> detect(const Features& features, const cv::Mat& gray, const std::vector<bool>& skip);
+
+    // The second step in parts, for a search spread further: each page matched on its own; the
+    // pages worth verifying, voted among the pages matched (page order, at most kVerified, best
+    // first); then one of them verified against `gray`. detect() is these with the best of
+    // overlapping detections kept.
+    PageMatches match(const Features& features, int page) const;
+    std::vector<PageCandidate> candidates(const Features& features, const std::vector<PageMatches>& matched) const;
+    std::optional<Detection> verify(const PageCandidate& candidate, const cv::Mat& gray) const;
 
 private:
     const PageDatabase& pages_;

@@ -46,7 +46,7 @@ bool PageTracker::follow(std::size_t p, const cv::Mat& gray) {
     cv::Matx33d guess = track.homography;
     // The prediction: where the spots went since the last picture.
     if (!previous_.empty()) {
-        // Only the part of the picture around the page, and every other spot: the alignment
+        // Only the part of the picture around the page, and every fourth spot: the alignment
         // after it is what is precise, the prediction only has to bring it close.
         const auto quad = projectCorners(page, track.homography);
         std::vector<cv::Point2f> poly(quad.begin(), quad.end());
@@ -59,7 +59,7 @@ bool PageTracker::follow(std::size_t p, const cv::Mat& gray) {
         std::vector<cv::Point2f> projected;
         cv::perspectiveTransform(page.alignPoints, projected, track.homography);
         const cv::Rect2f inside(near.x + 4.f, near.y + 4.f, near.width - 8.f, near.height - 8.f);
-        for (std::size_t i = 0; i < projected.size(); i += 2)
+        for (std::size_t i = 0; i < projected.size(); i += kPredictionEvery)
             if (inside.contains(projected[i])) before.push_back(projected[i] - origin), onPage.push_back(page.alignPoints[i]);
         if (before.size() >= 12) {
             std::vector<unsigned char> status;
@@ -98,6 +98,8 @@ void PageTracker::beginSpreadSearch(const cv::Mat& gray) {
     spread_.extraction.start(gray, outsideTrackedPages(gray.size()));
     spread_.featureStep = 0;
     spread_.nextPage = 0;
+    spread_.matched.clear();
+    spread_.pending.clear();
     spread_.active = true;
     extractFeatures();
 }
@@ -114,14 +116,20 @@ void PageTracker::continueSpreadSearch(const cv::Mat& gray) {
         extractFeatures();
         return;
     }
-    std::vector<bool> skip(tracks_.size(), true);
-    int looked = 0;
-    std::size_t p = spread_.nextPage;
-    for (; p < tracks_.size() && looked < kPagesPerStep; ++p)
-        if (tracks_[p].state != PageState::Tracked) skip[p] = false, ++looked;
-    spread_.nextPage = p;
-    spread_.active = p < tracks_.size();
-    if (looked > 0) take(detector_.detect(spread_.features, gray, skip));
+    if (spread_.nextPage < tracks_.size()) {
+        int looked = 0;
+        std::size_t p = spread_.nextPage;
+        for (; p < tracks_.size() && looked < kPagesPerStep; ++p)
+            if (tracks_[p].state != PageState::Tracked) spread_.matched.push_back(detector_.match(spread_.features, static_cast<int>(p))), ++looked;
+        spread_.nextPage = p;
+        if (p == tracks_.size()) spread_.pending = detector_.candidates(spread_.features, spread_.matched);
+    } else if (!spread_.pending.empty()) {
+        // A verification costs as much as a matching: a frame carries one or the other.
+        const PageCandidate candidate = std::move(spread_.pending.front());
+        spread_.pending.erase(spread_.pending.begin());
+        if (auto found = detector_.verify(candidate, gray)) take({*found});
+    }
+    spread_.active = spread_.nextPage < tracks_.size() || !spread_.pending.empty();
 }
 
 cv::Mat PageTracker::outsideTrackedPages(cv::Size size) const {

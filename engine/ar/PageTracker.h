@@ -5,7 +5,9 @@
 // anchor). While nothing is tracked every frame is searched; while a page is, the others are
 // looked for every kSearchEvery frames, outside the tracked pages, and that search is spread over
 // frames so no frame carries much of it: the features of one picture first, a few levels of its
-// pyramid a frame (kLevelsPerStep), then kPagesPerStep pages a frame are looked for among them.
+// pyramid a frame (kLevelsPerStep), then kPagesPerStep pages a frame are matched against them,
+// and once all are, the pages the vote between them picks are verified, one a frame: the same
+// pages a detection on those features would verify.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -31,11 +33,13 @@ struct PageTrack {
 class PageTracker {
 public:
     static constexpr int kSearchEvery = 10;
-    static constexpr int kPagesPerStep = 2;
-    // Levels of the features' pyramid extracted per frame: the first levels are the large ones,
-    // so each step costs about as much as the matching of kPagesPerStep pages.
-    static constexpr std::array<int, 4> kLevelsPerStep{1, 1, 2, 4};
+    // Few steps of 2-3 ms each, so that most frames of a cycle carry none: the first levels of the
+    // features' pyramid are the large ones, and each step costs about as much as the matching of
+    // kPagesPerStep pages.
+    static constexpr int kPagesPerStep = 5;
+    static constexpr std::array<int, 2> kLevelsPerStep{3, 5};  // pyramid levels extracted per frame
     static constexpr int kPredictionMargin = 64;  // camera pixels around the page the flow looks at
+    static constexpr std::size_t kPredictionEvery = 4;  // of the page's alignment spots, the flow follows one in this many
 
     explicit PageTracker(std::shared_ptr<const PageDatabase> pages);
 
@@ -61,6 +65,8 @@ private:
         std::size_t featureStep = 0;
         PageDetector::Features features;
         std::size_t nextPage = 0;
+        std::vector<PageMatches> matched;
+        std::vector<PageCandidate> pending;  // voted for, to be verified
         bool active = false;
     };
 

@@ -1,14 +1,19 @@
-// Our matcher against OpenCV's brute-force Hamming matcher on random descriptors, and the rule
-// that a second best at the same page spot does not count.
+// Our matcher against OpenCV's brute-force Hamming matcher on random descriptors, its popcount
+// loops against each other on a page's real descriptors, and the rule that a second best at the
+// same page spot does not count.
 #include <gtest/gtest.h>
 
 #include <opencv2/features2d.hpp>
 
 #include "engine/ar/HammingMatcher.h"
+#include "engine/ar/OrbLevels.h"
+#include "engine/ar/PageDetector.h"
+#include "tests/support/SyntheticCamera.h"
 
 namespace {
 
 using engine::HammingMatcher;
+using engine::HammingPath;
 
 TEST(HammingMatcher, FindsTheSameNearestAsOpenCv) {
     cv::RNG rng(5);
@@ -41,6 +46,52 @@ TEST(HammingMatcher, FindsTheSameNearestAsOpenCv) {
     ASSERT_EQ(nearest.size(), static_cast<std::size_t>(query.rows));
     for (int i = 0; i < query.rows; ++i)
         EXPECT_EQ(nearest[static_cast<std::size_t>(i)], static_cast<int>(theirs[static_cast<std::size_t>(i)][0].distance));
+}
+
+// Every path the processor has, against the portable loop, on ORB features of camera pictures:
+// a tilted, blurred view of a page against the front view of the same page and of another (near
+// and far matches, many equal distances), with the train rows cut to sizes around the vector
+// loops' blocks of eight.
+TEST(HammingMatcher, EveryPopcountPathGivesTheSameBestAndSecondBest) {
+    const auto camera = engine::CameraIntrinsics::assumed(640, 480);
+    const auto shoot = [&](const char* page, const synthetic::View& view) {
+        const synthetic::Camera shot(synthetic::loadPage(page), 0.20, camera, synthetic::desk({640, 480}, 3));
+        engine::OrbFeatures f;
+        engine::OrbLevels(engine::PageDetector::kOrb).whole()->detectAndCompute(shot.shoot(view, 1).gray, cv::noArray(), f.keypoints, f.descriptors);
+        return f;
+    };
+    const cv::Mat query = shoot("Pagina4", {.tilt = 35, .turn = 20, .distance = 0.5, .blur = 3}).descriptors;
+    ASSERT_GT(query.rows, 300);
+
+    int compared = 0;
+    for (const char* page : {"Pagina4", "Pagina7"}) {
+        const engine::OrbFeatures train = shoot(page, {.distance = 0.35});
+        for (const int rows : {1, 7, 8, 9, 23, train.descriptors.rows}) {
+            std::vector<cv::Point2f> spots;
+            for (int r = 0; r < rows; ++r) spots.push_back(train.keypoints[static_cast<std::size_t>(r)].pt);
+            HammingMatcher reference;
+            reference.setTrain(train.descriptors.rowRange(0, rows).clone(), spots);
+            ASSERT_TRUE(reference.setPath(HammingPath::Portable));
+            std::vector<int> wantNearest, gotNearest;
+            const auto want = reference.match(query, 256, 1.01f, &wantNearest);
+            for (const HammingPath path : {HammingPath::Popcnt, HammingPath::Avx2, HammingPath::Avx512}) {
+                HammingMatcher other = reference;
+                if (!other.setPath(path)) continue;
+                SCOPED_TRACE(std::string(page) + ", " + engine::hammingPathName(path) + ", " + std::to_string(rows) + " rows");
+                const auto got = other.match(query, 256, 1.01f, &gotNearest);
+                ASSERT_EQ(got.size(), want.size());
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    EXPECT_EQ(got[i].query, want[i].query);
+                    EXPECT_EQ(got[i].train, want[i].train);
+                    EXPECT_EQ(got[i].distance, want[i].distance);
+                    EXPECT_EQ(got[i].secondDistance, want[i].secondDistance);
+                }
+                EXPECT_EQ(gotNearest, wantNearest);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 0) << "no popcount path but the portable one on this processor";
 }
 
 TEST(HammingMatcher, TheSameSpotSeenInTwoViewsIsNotItsOwnRival) {
