@@ -280,31 +280,44 @@ std::shared_ptr<engine::Texture> leadInPicture(engine::World& world) {
     return nullptr;
 }
 
-// Along the start of the road (the opening, its movie, the main menu, the lesson menu): whether
-// each scene holds FundoAbertura, and whether it is the picture the scene before held or one read
-// (and, once drawn, decoded) again.
-void leadIn(App& app, int rounds) {
+// Along the start of the road (the opening, its movie, the main menu, the lesson menu, the
+// lesson): whether each scene holds FundoAbertura, and whether it is the picture the last scene
+// that held it had, or one read (and, once drawn, decoded) again. In the main menu, frames run up
+// to 4 s on the 60 Hz beat until it is first drawn.
+void leadIn(App& app) {
     app.fresh();
     std::printf("\nthe road's start: FundoAbertura in each scene\n");
-    std::printf("| scene | holds it | the picture of the scene before | drawn in the first frame | decoded 0.5 s on | to the first frame drawn |\n"
-                "|---|---|---|---|---|---|\n");
-    std::weak_ptr<engine::Texture> before;
+    std::printf("| scene | holds it | the picture of the last scene that held it | drawn in the first frame | to the first frame drawn |\n"
+                "|---|---|---|---|---|\n");
+    std::weak_ptr<engine::Texture> last;
+    bool seen = false;
     for (const std::string name : {"Abertura", "videoAbertura", "menuPrincipal", "MenuDidaticos", "Didaticos"}) {
         const Visit v = app.visit(name);
         const auto now = leadInPicture(*app.world);
-        const char* same = !now ? "-" : before.expired() ? "no: read again" : before.lock() == now ? "yes" : "no: another";
+        const char* same = !now ? "-" : !seen ? "(first)" : last.lock() == now ? "yes" : "no: read again";
         const bool drawn = app.drawnPicture("Imagens/FundoAbertura") != nullptr;
+        std::printf("| %s | %s | %s | %s | %.1f |\n", name.c_str(), now ? "yes" : "no", same, drawn ? "yes" : "no", v.total);
+        if (name == "menuPrincipal" && now) {
+            int firstDrawn = -1;
+            const auto t0 = Clock::now();
+            for (int f = 0; f < 240 && firstDrawn < 0; ++f) {
+                std::this_thread::sleep_until(t0 + kFrame * f);
+                app.front->runFrame(*app.world);
+                if (now->rendererCache().handle) firstDrawn = f;
+            }
+            std::printf("| (menuPrincipal, 4 s on) | | | %s | |\n",
+                        firstDrawn < 0 ? "not drawn" : firstDrawn == 0 ? "its pixels are in" : "drawn later");
+        }
+        if (now) {
+            last = now;
+            seen = true;
+        }
         app.frames(30);
-        before = leadInPicture(*app.world);
-        const auto held = before.lock();
-        const bool decoded = held && (held->holdsPixels() || held->rendererCache().handle);
-        std::printf("| %s | %s | %s | %s | %s | %.1f |\n", name.c_str(), now ? "yes" : "no", same, drawn ? "yes" : "no",
-                    decoded ? "yes" : "no", v.total);
     }
     const auto file = engine::Resources::root() / "Imagens/FundoAbertura.png";
     const double scale = engine::Texture::shownScale();
     std::vector<double> decodes;
-    for (int r = 0; r < std::max(rounds, 5); ++r) {
+    for (int r = 0; r < 5; ++r) {
         const auto t0 = Clock::now();
         if (!engine::Png::decodeFileAtScale(file, scale)) std::abort();
         decodes.push_back(ms(Clock::now() - t0));
@@ -337,7 +350,7 @@ int main(int argc, char** argv) {
     std::printf("scenes at 1280x720, headless front end, %d rounds, %u worker threads\n", rounds, workerThreads());
     printTable("first visit", first, &anchors);
     printTable("cached visit (after the next scene of the list)", cached, &anchors);
-    leadIn(app, rounds);
+    leadIn(app);
     app.world.reset();
     return 0;
 }
