@@ -13,7 +13,13 @@ Each figure is the median of N rounds of a fresh process:
 - CPU at a static main menu (logged in), offscreen in real time and, when xvfb-run is there,
   in a window under Xvfb: CPU seconds over 5 s of wall time after 4 s to settle;
 - the gallery page of six 2208x1242 pictures: the longest frame from the tap that opens it
-  to the page shown, then the median and the longest frame while it stays open.
+  to the page shown, then the median and the longest frame while it stays open;
+- lesson frames over 16.7 ms: a logged-in pupil's app started on the loading screen of lesson 1
+  ("LoadingJogos", which loads "Didaticos" in the background as the lesson menu's tap does) and
+  left to run 12 s in real time, in a window under Xvfb and offscreen: the share of the frames
+  of "LoadingJogos" and "Didaticos" after the first one (start-up) that took over 16.7 ms. In a
+  window a frame's time is its start to the next one's, the pacing wait included, so a frame
+  over 16.7 ms is one shown late; offscreen it is the frame's own work.
 The stand-in school service of the build answers the login and the connectivity probes.
 """
 import os
@@ -193,6 +199,35 @@ def idle_cpu(window):
     return statistics.median(shares)
 
 
+def lesson_frames(window):
+    """(median share over 16.7 ms, lowest, highest, frames a round, longest frame in ms)."""
+    shares, counts, longest = [], [], []
+    for i in range(ROUNDS):
+        data = logged_in_folder(f"lesson{i}")
+        log = os.path.join(WORK, "lesson-frames.txt")
+        argv = [APP, "--start-scene", "LoadingJogos", "--data-dir", data, "--frame-log", log]
+        if window:
+            argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24"] + argv
+        else:
+            argv.insert(1, "--headless")
+        proc = subprocess.Popen(argv, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+        time.sleep(12)
+        os.killpg(proc.pid, signal.SIGTERM)
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+        frames = [f for f in read_frames(log)[1:] if f[3] in ("LoadingJogos", "Didaticos")]
+        if not any(f[3] == "Didaticos" for f in frames):
+            sys.exit("the lesson did not open")
+        shares.append(100.0 * sum(1 for f in frames if f[2] > 16.7) / len(frames))
+        counts.append(len(frames))
+        longest.append(max(f[2] for f in frames))
+    return statistics.median(shares), min(shares), max(shares), statistics.median(counts), statistics.median(longest)
+
+
 def gallery():
     data = logged_in_folder("gallery")
     pictures = "".join(f"put-picture Pintura_1-3-2026-10150{k}\n" for k in range(6))
@@ -233,6 +268,12 @@ def main():
         rows.append(("CPU at a static main menu, offscreen", f"{idle_cpu(False):.1f} % of a core"))
         if shutil.which("xvfb-run"):
             rows.append(("CPU at a static main menu, window (Xvfb)", f"{idle_cpu(True):.1f} % of a core"))
+        for window, where in ((True, "window (Xvfb)"), (False, "offscreen in real time")):
+            if window and not shutil.which("xvfb-run"):
+                continue
+            share, lo, hi, count, longest = lesson_frames(window)
+            rows.append((f"lesson frames over 16.7 ms, {where}",
+                         f"{share:.1f} % ({lo:.1f}–{hi:.1f}) of {count:.0f}; longest {longest:.0f} ms"))
         show, med, longest = gallery()
         rows.append(("gallery page of six 2208x1242 pictures: to show", f"{show:.0f} ms"))
         rows.append(("gallery open: median / longest frame", f"{med:.1f} / {longest:.1f} ms"))

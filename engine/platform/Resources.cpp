@@ -97,6 +97,15 @@ void Resources::releaseUnused() {
         it = it->second.use_count() == 1 ? cache.erase(it) : std::next(it);
 }
 
+std::vector<std::shared_ptr<void>> Resources::unused(std::string_view kind) {
+    const std::string prefix = cacheKey(kind, "");
+    std::vector<std::shared_ptr<void>> out;
+    auto& cache = state().cache;
+    for (auto it = cache.lower_bound(prefix); it != cache.end() && it->first.starts_with(prefix); ++it)
+        if (it->second.use_count() == 1) out.push_back(it->second);
+    return out;
+}
+
 void Resources::addKind(const std::string& name, Kind kind) {
     state().kinds[name] = std::move(kind);
     AssetLoaders::set(name, [name](const std::string& path) { return Resources::find(name, path); });

@@ -63,6 +63,9 @@ public:
     // Forgets only the loaded resources that nobody holds any more, so they are freed; what is in
     // use stays cached and loads again as the same object.
     static void releaseUnused();
+    // The loaded resources of a kind that only the cache holds (what releaseUnused lets go), in
+    // path order.
+    static std::vector<std::shared_ptr<void>> unused(std::string_view kind);
     static void addKind(const std::string& name, Kind kind);
     // A relative path of plain names: no "", ".", ".." step, no leading '/', no '\' or NUL.
     static bool isSafePath(std::string_view path);

@@ -57,4 +57,61 @@ TEST(SceneResourceRelease, AClosedScenesPicturesGoOnceTheNextFrameIsDrawnAndShar
     engine::Log::restoreDefaultSink();
 }
 
+// "Abertura" shows the background Fundo (decoded), a larger Cartaz not yet decoded and a smaller
+// Logo (decoded); "Filme" and "Jogo" show neither; "Menu" shows Fundo again.
+TEST(SceneResourceRelease, TheLargestDecodedBackgroundStaysForOneSceneWithoutIt) {
+    testsupport::TempFolder folder;
+    std::filesystem::create_directories(folder / "Resources" / "Imagens");
+    const std::pair<const char*, int> pictures[] = {{"Fundo", 600}, {"Cartaz", 700}, {"Logo", 520}, {"Bola", 4}};
+    for (const auto& [name, side] : pictures)
+        ASSERT_TRUE(engine::Png::writeFile(engine::Image(side, side, {1, 2, 3, 255}),
+                                           folder / "Resources" / "Imagens" / (std::string(name) + ".png")));
+    engine::Log::setSink(nullptr);
+    Resources::setRoot(folder / "Resources");
+    {
+        engine::World world;
+        auto source = std::make_shared<testsupport::LambdaSceneSource>();
+        auto scene = [](std::vector<std::string> names) {
+            return [names](engine::Scene& scene, std::string&) {
+                for (const auto& p : names) {
+                    auto object = engine::SceneObject::create(p);
+                    object->addComponent<engine::SpriteRenderer>().sprite =
+                        engine::AssetRef<Texture>(Resources::load<Texture>("Imagens/" + p));
+                    scene.addRoot(object);
+                }
+                return true;
+            };
+        };
+        source->add("Abertura", scene({"Fundo", "Cartaz", "Logo"}));
+        source->add("Filme", scene({"Bola"}));
+        source->add("Menu", scene({"Fundo"}));
+        source->add("Jogo", scene({"Bola"}));
+        world.setSceneSource(source);
+        ASSERT_TRUE(world.openSceneNow("Abertura"));
+        testsupport::runFrames(world, 2);
+        auto held = [](const char* name) { return std::weak_ptr<Texture>(Resources::load<Texture>(name)); };
+        auto fundo = held("Imagens/Fundo"), cartaz = held("Imagens/Cartaz"), logo = held("Imagens/Logo");
+        fundo.lock()->image();  // drawn, so decoded
+        logo.lock()->image();
+        const Texture* firstFundo = fundo.lock().get();
+        auto open = [&](const char* name) {
+            world.loadScene(name);
+            testsupport::runFrames(world, 3);
+        };
+
+        open("Filme");
+        EXPECT_FALSE(fundo.expired());
+        EXPECT_TRUE(cartaz.expired());  // never decoded: only its header would be read again
+        EXPECT_TRUE(logo.expired());    // a smaller one
+        open("Menu");
+        EXPECT_EQ(world.find("Fundo")->getComponent<engine::SpriteRenderer>()->sprite.value.get(), firstFundo);
+        open("Jogo");
+        EXPECT_FALSE(fundo.expired());
+        open("Filme");
+        EXPECT_TRUE(fundo.expired());  // a second scene without it
+    }
+    Resources::setRoot(Resources::contentFolder() / "Resources");
+    engine::Log::restoreDefaultSink();
+}
+
 } // namespace
