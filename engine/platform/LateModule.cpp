@@ -40,6 +40,7 @@ struct Loader {
 };
 
 std::atomic<bool> provided{false};
+std::atomic<bool> begun{false};  // a load has begun (the loader's own flag, readable without its lock)
 
 Loader& loader() {
     static Loader instance;
@@ -56,12 +57,17 @@ std::filesystem::path LateModule::besideExecutable() {
 
 void LateModule::noteProvided() { provided = true; }
 
+void LateModule::loadInBackground() {
+    if (provided || begun) return;
+    loadInBackground(besideExecutable());
+}
+
 void LateModule::loadInBackground(const std::filesystem::path& file) {
     if (provided) return;
     Loader& l = loader();
     std::lock_guard lock(l.mutex);
     if (l.begun) return;
-    l.begun = true;
+    l.begun = begun = true;
     l.worker = std::thread([&l, file] { l.load(file); });
 }
 
@@ -71,7 +77,7 @@ bool LateModule::wait(std::string* why) {
     {
         std::lock_guard lock(l.mutex);
         beginHere = !l.begun;
-        l.begun = true;
+        l.begun = begun = true;
     }
     if (beginHere) l.load(besideExecutable());
     std::unique_lock lock(l.mutex);

@@ -21,9 +21,11 @@ public:
 
     // The module's file in the folder of the running executable.
     static std::filesystem::path besideExecutable();
-    // Starts loading `file` on a worker thread; does nothing once a load has begun, or when the
-    // module's code is linked in (some function was provided before).
-    static void loadInBackground(const std::filesystem::path& file = besideExecutable());
+    // Starts loading the module beside the executable (or `file`) on a worker thread; does
+    // nothing once a load has begun, or when the module's code is linked in (some function was
+    // provided before). Cheap to call every frame.
+    static void loadInBackground();
+    static void loadInBackground(const std::filesystem::path& file);
     // Waits for the load (begins one beside the executable when none has begun). True once it is
     // loaded; false, with the reason in *why and one log line for the process, when it cannot be.
     static bool wait(std::string* why = nullptr);
