@@ -42,9 +42,10 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-// From the opening to the main menu through the opening movie (which, without the module, does not
-// play: the scene goes on when its time is up), and an AR activity on the camera movie of page 2
-// (without the module the page cannot be tracked and the activity hands over to its twin).
+// From the opening to the main menu through the opening movie, and an AR activity on the camera
+// movie of page 2. While the movie plays game time stands, so its scene is still there 3 s on;
+// without the module it does not play and the scene goes on when its 2.7 s are up. Without the
+// module the page cannot be tracked either, and the activity hands over to its twin.
 const char* const kTrouble = "expect log the module of cameras, AR tracking and movies cannot be loaded\n";
 const char* const kOpeningWithoutMovie =
     "expect scene Abertura\nwait 5.3\nexpect scene videoAbertura\n"
@@ -57,7 +58,7 @@ const std::vector<std::string> kAr = {"--start-scene", "Game2_RA", "--camera", "
 
 const Case kCases[] = {
     {"built_opening", Module::Built, {},
-     "expect scene Abertura\nwait 5.3\nexpect scene videoAbertura\nwait 1\nexpect scene videoAbertura\n"},
+     "expect scene Abertura\nwait 5.3\nexpect scene videoAbertura\nwait 3\nexpect scene videoAbertura\n"},
     {"built_ar", Module::Built, {"--start-scene", "ArTeste", "--camera", "Camera/Livro/Pagina2.mp4"},
      "frames 10\nexpect tracked Pagina2\nexpect active Conteudo\n"},
     {"missing_opening", Module::Missing, {}, kOpeningWithoutMovie},
