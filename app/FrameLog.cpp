@@ -1,5 +1,7 @@
 #include "app/FrameLog.h"
 
+#include "engine/platform/LateModule.h"
+
 namespace app {
 
 std::unique_ptr<FrameLog> FrameLog::open(const std::string& path, std::string& error) {
@@ -26,6 +28,12 @@ void FrameLog::runFrame(engine::FrontEnd& front, engine::World& world) {
                  scene.empty() ? "-" : scene.c_str());
     // Flushed each frame so a run that is killed (or crashes) still leaves its pacing behind.
     std::fflush(file_);
+}
+
+void runFrame(FrameLog* log, engine::FrontEnd& front, engine::World& world) {
+    if (log) log->runFrame(front, world);
+    else front.runFrame(world);
+    engine::LateModule::loadInBackground();
 }
 
 } // namespace app

@@ -34,10 +34,8 @@ private:
     std::uint64_t frames_ = 0;
 };
 
-// Runs one frame through the log when there is one.
-inline void runFrame(FrameLog* log, engine::FrontEnd& front, engine::World& world) {
-    if (log) log->runFrame(front, world);
-    else front.runFrame(world);
-}
+// Runs one frame of the app, through the log when there is one. Once the first frame is out,
+// the engine's late module (OpenCV and FFmpeg) begins loading beside it.
+void runFrame(FrameLog* log, engine::FrontEnd& front, engine::World& world);
 
 } // namespace app

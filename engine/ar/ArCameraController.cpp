@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ar/FrameTracker.h"
 #include "engine/ar/ImageTarget.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -40,6 +41,12 @@ void ArCameraController::start() {
         const bool known = std::any_of(pages.begin(), pages.end(), [&](const PageSource& p) { return p.name == name; });
         if (!known) pages.push_back({name, target->page->snapshot(), target->width});
     }
+    // Without a tracker the pupil gets the no-camera path, as when no camera opens.
+    if (!FrameTracker::available()) {
+        openFailed_ = true;
+        Log::warning("ar: the pages cannot be tracked; no camera is opened");
+        return;
+    }
     pipeline_ = std::make_unique<TrackingPipeline>(std::move(pages), TrackingPipeline::defaultMode());
     openCamera();
 }
@@ -64,9 +71,12 @@ void ArCameraController::openCamera() {
 }
 
 void ArCameraController::update() {
-    if (!pipeline_) return;
-    if (CameraChoice::version() != choice_) openCamera();
     const double now = Time::unscaledTime();
+    if (!pipeline_) {
+        if (openFailed_) checkInput(now);
+        return;
+    }
+    if (CameraChoice::version() != choice_) openCamera();
     if (source_) {
         auto frame = std::make_shared<Image>();
         if (source_->latest(now, *frame)) {

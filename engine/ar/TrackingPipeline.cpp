@@ -6,45 +6,16 @@
 #include <mutex>
 #include <thread>
 
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-
-#include "engine/ar/PageTracker.h"
-#include "engine/core/Log.h"
-#include "engine/media/OpenCvLog.h"
-
 namespace engine {
 namespace {
 
 std::atomic<TrackingPipeline::Mode> defaultMode_{TrackingPipeline::Mode::InStep};
 
-cv::Mat grayOf(const Image& image) {
-    cv::Mat rgba(image.height(), image.width(), CV_8UC4, const_cast<std::uint8_t*>(image.bytes().data()));
-    cv::Mat gray;
-    cv::cvtColor(rgba, gray, cv::COLOR_RGBA2GRAY);
-    return gray;
-}
-
-std::shared_ptr<const PageDatabase> train(const std::vector<PageSource>& sources) {
-    auto db = std::make_shared<PageDatabase>();
-    for (const auto& s : sources) {
-        if (!s.picture || s.picture->empty()) {
-            Log::warning(concat("ar: the page ", s.name, " has no picture; it is not tracked"));
-            continue;
-        }
-        std::string error;
-        if (!db->add({s.name, grayOf(*s.picture), s.widthMeters}, &error))
-            Log::warning(concat("ar: the page ", s.name, " cannot be tracked: ", error));
-    }
-    Log::info(concat("ar: trained ", db->pages().size(), " pages, ", db->featureCount(), " features"));
-    return db;
-}
-
 } // namespace
 
 struct TrackingPipeline::Shared {
     std::vector<PageSource> sources;
-    std::unique_ptr<PageTracker> tracker;  // the worker's alone once it runs
+    std::unique_ptr<FrameTracker> tracker;  // the worker's alone once it runs
 
     std::mutex mutex;
     std::condition_variable wake;
@@ -60,22 +31,7 @@ struct TrackingPipeline::Shared {
         TrackingResult out;
         out.frame = number;
         out.intrinsics = CameraIntrinsics::assumed(frame->width(), frame->height());
-        const cv::Mat gray = grayOf(*frame);
-        tracker->process(gray, out.intrinsics);
-        const auto& pages = tracker->pages().pages();
-        for (std::size_t i = 0; i < pages.size(); ++i) {
-            const PageTrack& t = tracker->tracks()[i];
-            PageReport r;
-            r.name = pages[i].name;
-            r.state = t.state;
-            if (t.state == PageState::Tracked) {
-                for (int k = 0; k < 9; ++k) r.rotation[k] = t.pose.rotation.val[k];
-                for (int k = 0; k < 3; ++k) r.translation[k] = t.pose.translation[k];
-                const auto corners = projectCornersOf(pages[i], t.homography);
-                for (int k = 0; k < 4; ++k) r.corners[static_cast<std::size_t>(k)] = {corners[static_cast<std::size_t>(k)].x, corners[static_cast<std::size_t>(k)].y};
-            }
-            out.pages.push_back(std::move(r));
-        }
+        if (tracker) out.pages = tracker->process(*frame, out.intrinsics);
         out.picture = std::move(frame);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         std::lock_guard lock(mutex);
@@ -83,15 +39,8 @@ struct TrackingPipeline::Shared {
         return out;
     }
 
-    static std::array<cv::Point2f, 4> projectCornersOf(const TrainedPage& page, const cv::Matx33d& h) {
-        const auto c = page.corners();
-        std::vector<cv::Point2f> in(c.begin(), c.end()), out;
-        cv::perspectiveTransform(in, out, h);
-        return {out[0], out[1], out[2], out[3]};
-    }
-
     void work() {
-        tracker = std::make_unique<PageTracker>(train(sources));
+        tracker = FrameTracker::train(sources);
         for (;;) {
             std::shared_ptr<Image> frame;
             std::uint64_t number = 0;
@@ -111,12 +60,9 @@ struct TrackingPipeline::Shared {
 
 TrackingPipeline::TrackingPipeline(std::vector<PageSource> pages, Mode mode)
     : mode_(mode), shared_(std::make_shared<Shared>()) {
-    routeOpenCvLog();
-    // One core for the tracker: OpenCV's own thread pool would compete with the app's frame.
-    cv::setNumThreads(1);
     shared_->sources = std::move(pages);
     if (mode_ == Mode::InStep) {
-        shared_->tracker = std::make_unique<PageTracker>(train(shared_->sources));
+        shared_->tracker = FrameTracker::train(shared_->sources);
         return;
     }
     worker_ = std::thread([shared = shared_] { shared->work(); });

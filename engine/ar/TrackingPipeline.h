@@ -3,7 +3,7 @@
 // each carrying the very frame its poses belong to, so the picture drawn and the content posed
 // on it never disagree.
 //
-// With a worker (the app on a real clock) a thread of its own owns OpenCV and the tracker: it
+// With a worker (the app on a real clock) a thread of its own owns the tracker (FrameTracker): it
 // trains the pages first, then works on the newest frame handed in; a frame that arrives while
 // it is busy replaces the one waiting, so it never falls behind. In step (headless runs and
 // tests) the same work happens inside submit(), so every run sees the same results on the same
@@ -16,28 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/ar/CameraIntrinsics.h"
-#include "engine/ar/PageState.h"
-#include "engine/core/Math.h"
-#include "engine/media/Image.h"
+#include "engine/ar/FrameTracker.h"
 
 namespace engine {
-
-struct PageSource {
-    std::string name;
-    std::shared_ptr<const Image> picture;  // RGBA
-    float widthMeters = 0.20f;
-};
-
-struct PageReport {
-    std::string name;
-    PageState state = PageState::Searching;
-    // While tracked: page -> camera in OpenCV's axes (row-major), metres, and the page's corners
-    // in the frame (pixels from the top-left: top-left, top-right, bottom-right, bottom-left).
-    double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    double translation[3] = {0, 0, 0};
-    std::array<Vec2, 4> corners{};
-};
 
 struct TrackingResult {
     std::uint64_t frame = 0;  // counts the frames handed in, from 1
@@ -50,7 +31,8 @@ class TrackingPipeline {
 public:
     enum class Mode { InStep, Worker };
 
-    // Pages whose picture cannot be trained are left out, with a log line.
+    // Pages whose picture cannot be trained are left out, with a log line. Without a tracker
+    // (FrameTracker::available()) results come with no pages.
     TrackingPipeline(std::vector<PageSource> pages, Mode mode);
     ~TrackingPipeline();
     TrackingPipeline(const TrackingPipeline&) = delete;

@@ -39,6 +39,8 @@ public:
     }
     // False when it was loaded without a device, or for an earlier opening of the device.
     bool playable() const;
+    // Whether its sound may still be decoding (handed to a worker, or left for where it is needed).
+    bool decoding() const { return decoding_ != nullptr; }
 
     struct Decoding;  // a decoding handed to a worker (AudioClip.cpp)
 

@@ -1,6 +1,7 @@
 #include "engine/media/AudioSource.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Time.h"
 
@@ -16,21 +17,36 @@ static const Registration<AudioSource> registration("AudioSource", [](TypeBuilde
 });
 
 bool AudioSource::live(const Playing& p) const {
-    if (p.length <= 0 && !p.loops) return false;
-    return p.loops || Time::unscaledTime() - p.startedAt < p.length;
+    const double length = p.waiting ? p.waiting->lengthSeconds() : p.length;
+    if (length <= 0 && !p.loops) return false;
+    return p.loops || Time::unscaledTime() - p.startedAt < length;
 }
 
 void AudioSource::play() {
     stop();
     if (!clip || !enabled()) return;
-    auto& device = AudioDevice::instance();
     PlayOptions options;
     options.loops = loop ? -1 : 0;
     options.volume = mute ? 0.0f : volume;
-    main_.voice = device.play(*clip, options);
     main_.startedAt = Time::unscaledTime();
-    main_.length = clip->lengthSeconds();
     main_.loops = loop;
+    if (clip->decoding()) {
+        main_.waiting = clip.value;
+        main_.options = options;
+        startSequence(SoundAtEndOfFrame(++plays_));
+        return;
+    }
+    main_.voice = AudioDevice::instance().play(*clip, options);
+    main_.length = clip->lengthSeconds();
+}
+
+Sequence AudioSource::SoundAtEndOfFrame(std::uint64_t play) {
+    co_await endOfFrame();
+    // Stopped, or played again, since.
+    if (play != plays_ || !main_.waiting) co_return;
+    const auto sound = std::exchange(main_.waiting, nullptr);
+    main_.voice = AudioDevice::instance().play(*sound, main_.options);
+    main_.length = sound->lengthSeconds();
 }
 
 void AudioSource::playOneShot(const AudioClip& oneShot, float volumeScale) {
@@ -47,6 +63,7 @@ void AudioSource::stop() {
     auto& device = AudioDevice::instance();
     if (main_.voice.valid()) device.stop(main_.voice);
     main_ = {};
+    ++plays_;
     // One-shots overlay the source and are not stopped by it, as on the usual engines.
 }
 

@@ -5,10 +5,17 @@
 //
 // With playOnAwake the clip plays each time the source is enabled (its object shown, or the
 // component switched on), and disabling it stops it.
+//
+// A clip still decoding on a worker when it is played starts sounding at the end of that frame,
+// so the frame (its pictures decoding meanwhile, as on the first screen) does not wait for it;
+// it counts as playing, and its time runs, from the moment it was played.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Sequence.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioDevice.h"
 
@@ -42,9 +49,13 @@ private:
         double startedAt = 0;
         double length = 0;
         bool loops = false;
+        std::shared_ptr<AudioClip> waiting;  // played, to sound at the end of the frame
+        PlayOptions options;
     };
     bool live(const Playing& p) const;
+    Sequence SoundAtEndOfFrame(std::uint64_t play);
 
+    std::uint64_t plays_ = 0;
     Playing main_;
     std::vector<Playing> oneShots_;
 };

@@ -2,11 +2,8 @@
 
 #include <filesystem>
 
-#include <opencv2/imgproc.hpp>
-#include <opencv2/videoio.hpp>
-
 #include "engine/core/Log.h"
-#include "engine/media/OpenCvLog.h"
+#include "engine/platform/LateModule.h"
 
 namespace engine {
 namespace {
@@ -16,57 +13,13 @@ std::string& recordingFile() {
     return file;
 }
 int opened = 0;
+constinit ModuleFunction<CameraRecording::Recorder> recorder;
 
 std::string nthFile(const std::string& path, int n) {
     if (n <= 1) return path;
     const std::filesystem::path p(path);
     return (p.parent_path() / (p.stem().string() + "-" + std::to_string(n) + p.extension().string())).string();
 }
-
-class RecordingCameraSource final : public CameraSource {
-public:
-    RecordingCameraSource(std::unique_ptr<CameraSource> inner, std::string path) : inner_(std::move(inner)), path_(std::move(path)) {}
-    ~RecordingCameraSource() override {
-        if (writer_.isOpened()) {
-            writer_.release();
-            Log::info(concat("camera: recorded ", written_, " frames to ", path_));
-        }
-    }
-
-    bool latest(double now, Image& into) override {
-        if (!inner_->latest(now, into)) return false;
-        write(into);
-        return true;
-    }
-    bool live() const override { return inner_->live(); }
-
-private:
-    void write(const Image& frame) {
-        if (failed_ || frame.empty()) return;
-        if (!writer_.isOpened()) {
-            size_ = cv::Size(frame.width(), frame.height());
-            if (!writer_.open(path_, cv::VideoWriter::fourcc('m', 'p', '4', 'v'), CameraRecording::kFramesPerSecond, size_)) {
-                failed_ = true;
-                Log::warning(concat("camera: cannot record to ", path_));
-                return;
-            }
-            Log::info(concat("camera: recording to ", path_));
-        }
-        if (cv::Size(frame.width(), frame.height()) != size_) return;  // a movie keeps one size
-        cv::Mat rgba(frame.height(), frame.width(), CV_8UC4, const_cast<std::uint8_t*>(frame.bytes().data()));
-        cv::cvtColor(rgba, bgr_, cv::COLOR_RGBA2BGR);
-        writer_.write(bgr_);
-        ++written_;
-    }
-
-    std::unique_ptr<CameraSource> inner_;
-    std::string path_;
-    cv::VideoWriter writer_;
-    cv::Size size_;
-    cv::Mat bgr_;
-    bool failed_ = false;
-    int written_ = 0;
-};
 
 } // namespace
 
@@ -79,8 +32,12 @@ const std::string& CameraRecording::file() { return recordingFile(); }
 
 std::unique_ptr<CameraSource> CameraRecording::wrap(std::unique_ptr<CameraSource> source) {
     if (!source || recordingFile().empty()) return source;
-    routeOpenCvLog();
-    return std::make_unique<RecordingCameraSource>(std::move(source), nthFile(recordingFile(), ++opened));
+    const std::string path = nthFile(recordingFile(), ++opened);
+    if (Recorder* record = recorder.get()) return record(std::move(source), path);
+    Log::warning(concat("camera: cannot record to ", path, " without the engine's module"));
+    return source;
 }
+
+void CameraRecording::provideRecorder(Recorder* record) { recorder.provide(record); }
 
 } // namespace engine

@@ -26,6 +26,10 @@ std::unique_ptr<CameraSource> openCameraSource(const CameraDevice& camera);
 
 std::unique_ptr<CameraSource> openPictureSource(const std::string& path);
 std::unique_ptr<CameraSource> openMovieSource(const std::string& path);
+// Devices are read in the engine's late module (engine/platform/LateModule.h): without it none opens.
 std::unique_ptr<CameraSource> openDeviceSource(const std::string& path);
+using DeviceSourceOpener = std::unique_ptr<CameraSource>(const std::string& path);
+// The device reader gives itself here as the module loads.
+void provideDeviceSourceOpener(DeviceSourceOpener* opener);
 
 } // namespace engine

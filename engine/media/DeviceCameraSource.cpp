@@ -1,4 +1,5 @@
-// A camera device read through OpenCV's V4L2 capture on a thread of its own. The thread converts
+// A camera device read through OpenCV's V4L2 capture on a thread of its own (built into the
+// engine's late module; openDeviceSource in CameraSource.cpp reaches it). The thread converts
 // each frame to RGBA and leaves it as the latest; the main thread swaps it out and never waits.
 // A read can block for as long as a stalled device likes, so the thread is never joined: it owns
 // its state together with the source and ends at its next read after the source is gone. The
@@ -7,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -98,16 +98,12 @@ private:
     bool told_ = false;
 };
 
-} // namespace
-
-std::unique_ptr<CameraSource> openDeviceSource(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        Log::warning(concat("camera: there is no device ", path, "; the picture stays as it was"));
-        return nullptr;
-    }
+std::unique_ptr<CameraSource> openDevice(const std::string& path) {
     routeOpenCvLog();
     return std::make_unique<DeviceCameraSource>(path);
 }
 
+const bool provided = (provideDeviceSourceOpener(&openDevice), true);
+
+} // namespace
 } // namespace engine

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include <opencv2/imgproc.hpp>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/platform/LateModule.h"
 
 namespace engine::meshes {
 namespace {
+
+constinit ModuleFunction<ContourTracer> tracer;
 
 // Twice the signed area with y up: positive when counter-clockwise.
 float signedArea(const std::vector<Vec2>& yUp) {
@@ -30,28 +35,21 @@ Vec2 outwardOf(Vec2 from, Vec2 to) {
 std::vector<Outline> pictureOutlines(const Image& picture, const ExtrusionOptions& options) {
     std::vector<Outline> outlines;
     if (picture.empty()) return outlines;
-    // A clear border all round, so silhouettes touching the edge still close.
-    const int w = picture.width(), h = picture.height();
-    cv::Mat mask(h + 2, w + 2, CV_8UC1, cv::Scalar(0));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (picture.pixel(x, y).a >= options.alphaThreshold) mask.at<std::uint8_t>(y + 1, x + 1) = 255;
-
-    std::vector<std::vector<cv::Point>> contours;
-    std::vector<cv::Vec4i> hierarchy;
-    cv::findContours(mask, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
-
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        std::vector<cv::Point> simple;
-        cv::approxPolyDP(contours[i], simple, options.tolerance, true);
-        if (simple.size() < 3) continue;
-        // Pixel centres, y up (the border's offset taken off).
+    ContourTracer* trace = tracer.get();
+    if (!trace) {
+        static std::once_flag told;
+        std::call_once(told, [] { Log::warning("mesh: pictures cannot be traced without the engine's module; extruded pictures are flat"); });
+        return outlines;
+    }
+    for (const TracedContour& contour : trace(picture, options)) {
+        if (contour.pixels.size() < 3) continue;
+        // Pixel centres, y up.
         std::vector<Vec2> yUp;
-        for (const cv::Point& p : simple) yUp.push_back({static_cast<float>(p.x) - 0.5f, -(static_cast<float>(p.y) - 0.5f)});
+        for (const glm::ivec2 p : contour.pixels) yUp.push_back({static_cast<float>(p.x) + 0.5f, -(static_cast<float>(p.y) + 0.5f)});
         const float area = signedArea(yUp);
         if (std::abs(area) * 0.5f < options.minArea) continue;
         Outline outline;
-        outline.hole = hierarchy[i][3] >= 0;
+        outline.hole = contour.hole;
         if ((area > 0) == outline.hole) std::reverse(yUp.begin(), yUp.end());
 
         // The trace runs through the centres of the edge pixels; move it out by half a pixel onto
@@ -71,6 +69,8 @@ std::vector<Outline> pictureOutlines(const Image& picture, const ExtrusionOption
     }
     return outlines;
 }
+
+void provideContourTracer(ContourTracer* trace) { tracer.provide(trace); }
 
 Mesh extrudedPicture(const Image& picture, Vec3 size, const ExtrusionOptions& options) {
     Mesh mesh;

@@ -28,7 +28,19 @@ struct Outline {
     bool hole = false;
 };
 
+// Without the engine's late module (engine/platform/LateModule.h) there are none, with a log line,
+// and an extruded picture is its two caps.
 std::vector<Outline> pictureOutlines(const Image& picture, const ExtrusionOptions& options = {});
+
+// A silhouette's contour as traced and simplified: the pixels (column, row) its corners are on,
+// and whether it is the edge of a hole.
+struct TracedContour {
+    std::vector<glm::ivec2> pixels;
+    bool hole = false;
+};
+using ContourTracer = std::vector<TracedContour>(const Image& picture, const ExtrusionOptions& options);
+// OpenCV's tracing gives itself here as the module loads.
+void provideContourTracer(ContourTracer* tracer);
 
 // The picture spans size.x by size.y around the origin; size.z is the thickness.
 Mesh extrudedPicture(const Image& picture, Vec3 size, const ExtrusionOptions& options = {});

@@ -17,15 +17,16 @@ RowDownsampler::RowDownsampler(int sourceWidth, int sourceHeight, int width, int
         sourceHeight > Image::kMaxSide)
         throw std::invalid_argument("downsampling to a size that is not smaller");
     result_ = Image(width, height);
-    column_.resize(static_cast<std::size_t>(sourceWidth));
-    for (int x = 0; x < sourceWidth; ++x)
-        column_[static_cast<std::size_t>(x)] =
-            static_cast<std::uint32_t>(std::int64_t{x} * width / sourceWidth);
+    // Source column x goes to result column x * width / sourceWidth (rounded down).
+    runStart_.resize(static_cast<std::size_t>(width) + 1);
+    for (int c = 0; c <= width; ++c)
+        runStart_[static_cast<std::size_t>(c)] =
+            static_cast<std::uint32_t>((std::int64_t{c} * sourceWidth + width - 1) / width);
     sums_.assign(static_cast<std::size_t>(width) * kSums, 0);
 }
 
 std::size_t RowDownsampler::scratchBytes() const {
-    return column_.capacity() * sizeof(column_[0]) + sums_.capacity() * sizeof(sums_[0]);
+    return runStart_.capacity() * sizeof(runStart_[0]) + sums_.capacity() * sizeof(sums_[0]);
 }
 
 void RowDownsampler::addRow(int y, std::span<const std::uint8_t> rgba) {
@@ -35,15 +36,25 @@ void RowDownsampler::addRow(int y, std::span<const std::uint8_t> rgba) {
         flushRow();
         row_ = row;
     }
-    for (std::size_t x = 0; x < static_cast<std::size_t>(sourceWidth_); ++x) {
-        const std::uint8_t* p = rgba.data() + x * 4;
-        std::uint64_t* s = sums_.data() + std::size_t{column_[x]} * kSums;
-        // Colours weighted by alpha, so a transparent pixel lends the mean no colour.
-        s[0] += std::uint64_t{p[0]} * p[3];
-        s[1] += std::uint64_t{p[1]} * p[3];
-        s[2] += std::uint64_t{p[2]} * p[3];
-        s[3] += p[3];
-        s[4] += 1;
+    // Each result column's source columns are adjacent: their sums are taken in registers and
+    // added once, rather than each pixel going to the row's sums in memory.
+    const std::uint8_t* p = rgba.data();
+    for (std::size_t c = 0; c + 1 < runStart_.size(); ++c) {
+        std::uint64_t r = 0, g = 0, b = 0, a = 0;
+        const std::uint32_t n = runStart_[c + 1] - runStart_[c];
+        for (std::uint32_t i = 0; i < n; ++i, p += 4) {
+            // Colours weighted by alpha, so a transparent pixel lends the mean no colour.
+            r += std::uint32_t{p[0]} * p[3];
+            g += std::uint32_t{p[1]} * p[3];
+            b += std::uint32_t{p[2]} * p[3];
+            a += p[3];
+        }
+        std::uint64_t* s = sums_.data() + c * kSums;
+        s[0] += r;
+        s[1] += g;
+        s[2] += b;
+        s[3] += a;
+        s[4] += n;
     }
 }
 

@@ -42,7 +42,7 @@ private:
 
     int sourceWidth_, sourceHeight_;
     Image result_;
-    std::vector<std::uint32_t> column_;  // result column of each source column
+    std::vector<std::uint32_t> runStart_;  // first source column of each result column, then the width
     std::vector<std::uint64_t> sums_;    // per result column: r, g, b, a, pixel count
     int row_ = -1;                       // result row the sums belong to
 };

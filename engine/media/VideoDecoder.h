@@ -1,5 +1,5 @@
 #pragma once
-// Reads a movie file with FFmpeg: video frames one at a time, converted to RGBA8 pictures (row 0
+// Reads a movie file (with FFmpeg, in the engine's late module): video frames one at a time, converted to RGBA8 pictures (row 0
 // at the top) with their presentation times, and the whole sound track at once, resampled to a
 // given PCM format (movies here are short, so the sound is decoded when the file opens).
 //
@@ -15,8 +15,6 @@
 #include <vector>
 
 #include "engine/media/Image.h"
-
-struct AVFrame;
 
 namespace engine {
 
@@ -45,10 +43,14 @@ public:
 
     // nullptr, a log line and `error` (when given) set when the file is missing, damaged or has no
     // video stream. A sound track that cannot be decoded only costs the sound (logged).
+    // Without the late module (engine/platform/LateModule.h) no file opens.
     static std::unique_ptr<VideoDecoder> open(const std::filesystem::path& path, const PcmFormat& audioFormat = {},
                                               std::string* error = nullptr);
+    using Opener = std::unique_ptr<VideoDecoder>(const std::filesystem::path&, const PcmFormat&, std::string*);
+    // The decoder's maker gives itself here as the module loads.
+    static void provideOpener(Opener* opener);
 
-    ~VideoDecoder();
+    virtual ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
@@ -69,32 +71,26 @@ public:
 
     // The presentation time of the next frame, decoding it when needed; nullopt at the end of the
     // stream. A damaged stretch of stream is skipped with one log line.
-    std::optional<double> peek();
+    virtual std::optional<double> peek() = 0;
     // Converts the next frame into `into` (made the movie's size) and moves past it; false at the end.
-    bool take(Image& into);
+    virtual bool take(Image& into) = 0;
     // Moves past the next frame without converting it; false at the end.
-    bool skip();
+    virtual bool skip() = 0;
     // Moves past every frame due by `time` (presentation time <= time) and converts only the newest
     // of them into *into (when given): a player that fell behind pays for one conversion. Gives
     // that frame's time, or nullopt (nothing moved, *into untouched) when no frame is due.
-    std::optional<double> takeDue(double time, Image* into);
+    virtual std::optional<double> takeDue(double time, Image* into) = 0;
     // peek() and take() together.
     std::optional<VideoFrame> next();
     // Back to the first frame; false (logged) if the file cannot be read again.
-    bool rewind();
+    virtual bool rewind() = 0;
     // True once the stream has run out.
     bool atEnd() const { return ended_; }
 
-private:
-    struct Av;
-    VideoDecoder();
-    bool openVideo(std::string& error);
-    bool decodeAhead();
-    void convert(const AVFrame& frame, Image& into);
-    void noteDamage(const std::string& why);
+protected:
+    VideoDecoder() = default;
 
     std::filesystem::path path_;
-    std::unique_ptr<Av> av_;
     int width_ = 0;
     int height_ = 0;
     double frameRate_ = 0;
@@ -103,7 +99,6 @@ private:
     std::shared_ptr<std::vector<std::uint8_t>> audio_ = std::make_shared<std::vector<std::uint8_t>>();
     std::optional<double> pendingTime_;
     bool ended_ = false;
-    bool warnedDamage_ = false;
 };
 
 } // namespace engine

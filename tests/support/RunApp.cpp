@@ -16,6 +16,10 @@ extern char** environ;
 namespace testsupport {
 
 AppRun runApp(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return runAppAt(MEADOW_APP_PATH, args, env);
+}
+
+AppRun runAppAt(const std::string& executable, const std::vector<std::string>& args, const std::vector<std::string>& env) {
     AppRun run;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return run;
@@ -25,7 +29,7 @@ AppRun runApp(const std::vector<std::string>& args, const std::vector<std::strin
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
 
-    std::vector<std::string> argvStore = {MEADOW_APP_PATH};
+    std::vector<std::string> argvStore = {executable};
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argvStore) argv.push_back(a.data());

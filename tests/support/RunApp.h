@@ -11,5 +11,8 @@ struct AppRun {
 };
 
 AppRun runApp(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// The same with another executable (a copy of the app in another folder).
+AppRun runAppAt(const std::string& executable, const std::vector<std::string>& args,
+                const std::vector<std::string>& env = {});
 
 } // namespace testsupport

@@ -79,3 +79,29 @@ TEST(AudioSource, PlayOnAwakePlaysEachTimeTheSourceIsEnabled) {
     EXPECT_TRUE(source.isPlaying());
     engine::AudioDevice::shutdown();
 }
+
+// A clip still decoding when it is played sounds from the end of that frame, so the frame does
+// not wait for the decoding; it counts as playing from the play, and a stop before then leaves
+// it silent.
+TEST(AudioSource, AClipStillDecodingSoundsFromTheEndOfTheFrame) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto& device = engine::AudioDevice::init();
+    engine::test::ScratchFolder folder;
+    engine::test::writeFile(folder / "tone.wav", engine::test::makeWav(22050, 1, 16, 11025));
+    engine::World world;
+    auto& source = world.createObject("Speaker").addComponent<AudioSource>();
+    for (bool stoppedFirst : {false, true}) {
+        source.clip = AudioClip::fromFileInBackground(folder / "tone.wav");
+        ASSERT_TRUE(source.clip && source.clip->decoding());
+        source.play();
+        EXPECT_TRUE(source.isPlaying());
+        EXPECT_FALSE(device.isChannelPlaying(0));
+        if (stoppedFirst) source.stop();
+        world.frame(1.0 / 60);
+        EXPECT_EQ(device.isChannelPlaying(0), !stoppedFirst);
+        EXPECT_EQ(source.isPlaying(), !stoppedFirst);
+        EXPECT_NEAR(source.time(), stoppedFirst ? 0.0 : 1.0 / 60, 1e-9);
+        source.stop();
+    }
+    engine::AudioDevice::shutdown();
+}

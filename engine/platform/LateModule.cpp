@@ -1,0 +1,95 @@
+#include "engine/platform/LateModule.h"
+
+#include <dlfcn.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct Loader {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool begun = false;
+    bool finished = false;
+    bool loaded = false;
+    bool told = false;
+    std::string error;
+    std::thread worker;
+
+    // The handle is never closed: the module's code stays in use until the process ends.
+    void load(const std::filesystem::path& file) {
+        // RTLD_NOW: every relocation of the module and its libraries is done here, on this thread.
+        void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const char* why = handle ? nullptr : dlerror();
+        std::lock_guard lock(mutex);
+        loaded = handle != nullptr;
+        if (!loaded) error = why ? why : ("cannot load " + file.string());
+        finished = true;
+        done.notify_all();
+    }
+
+    // Exit waits for a load still running rather than tear down what it is loading into.
+    ~Loader() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+std::atomic<bool> provided{false};
+std::atomic<bool> begun{false};  // a load has begun (the loader's own flag, readable without its lock)
+
+Loader& loader() {
+    static Loader instance;
+    return instance;
+}
+
+} // namespace
+
+std::filesystem::path LateModule::besideExecutable() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::path(".") : exe.parent_path()) / kFileName;
+}
+
+void LateModule::noteProvided() { provided = true; }
+
+void LateModule::loadInBackground() {
+    if (provided || begun) return;
+    loadInBackground(besideExecutable());
+}
+
+void LateModule::loadInBackground(const std::filesystem::path& file) {
+    if (provided) return;
+    Loader& l = loader();
+    std::lock_guard lock(l.mutex);
+    if (l.begun) return;
+    l.begun = begun = true;
+    l.worker = std::thread([&l, file] { l.load(file); });
+}
+
+bool LateModule::wait(std::string* why) {
+    Loader& l = loader();
+    bool beginHere = false;
+    {
+        std::lock_guard lock(l.mutex);
+        beginHere = !l.begun;
+        l.begun = begun = true;
+    }
+    if (beginHere) l.load(besideExecutable());
+    std::unique_lock lock(l.mutex);
+    l.done.wait(lock, [&] { return l.finished; });
+    if (l.loaded) return true;
+    if (why) *why = l.error;
+    if (!l.told) {
+        l.told = true;
+        Log::error(concat("engine: the module of cameras, AR tracking and movies cannot be loaded (", l.error,
+                          "); those screens take their no-camera and failure paths"));
+    }
+    return false;
+}
+
+} // namespace engine

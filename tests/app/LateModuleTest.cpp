@@ -1,0 +1,91 @@
+// The app's executable reaches OpenCV and FFmpeg only through the late module beside it. Each case
+// runs the app from a folder of its own (a link to the built executable) with the module as built,
+// without it, or with a damaged file in its place, and plays a script of what a pupil would see.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/LateModule.h"
+#include "tests/support/RunApp.h"
+#include "tests/support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Module { Built, Missing, Damaged };
+
+// The app and, as asked, its module in a fresh folder of the build tree (where a hard link works).
+fs::path appFolder(const std::string& name, Module module) {
+    const fs::path folder = fs::path(MEADOW_BINARY_DIR) / "test-output" / ("late-module-" + name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path built = MEADOW_APP_PATH;
+    const auto place = [&](const fs::path& from, const fs::path& to) {
+        std::error_code ec;
+        fs::create_hard_link(from, to, ec);
+        if (ec) fs::copy_file(from, to);
+    };
+    place(built, folder / built.filename());
+    const fs::path file = folder / engine::LateModule::kFileName;
+    if (module == Module::Built) place(built.parent_path() / engine::LateModule::kFileName, file);
+    if (module == Module::Damaged) std::ofstream(file) << "not a shared module\n";
+    return folder / built.filename();
+}
+
+struct Case {
+    const char* name;
+    Module module;
+    std::vector<std::string> args;
+    const char* script;
+};
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+// From the opening to the main menu through the opening movie, and an AR activity on the camera
+// movie of page 2. While the movie plays game time stands, so its scene is still there 3 s on;
+// without the module it does not play and the scene goes on when its 2.7 s are up. Without the
+// module the page cannot be tracked either, and the activity hands over to its twin.
+const char* const kTrouble = "expect log the module of cameras, AR tracking and movies cannot be loaded\n";
+const char* const kOpeningWithoutMovie =
+    "expect scene Abertura\nwait 5.3\nexpect scene videoAbertura\n"
+    "expect log movie: cannot open\nexpect log movies cannot be decoded without the engine's module\n"
+    "wait 6\nexpect scene menuPrincipal\nexpect active PainelLogin\n";
+const char* const kArWithoutTracker =
+    "set-pref usuario aluno1\nwait 0.5\nexpect log ar: the pages cannot be tracked\n"
+    "expect log ar: no camera input\nwait 9\nexpect scene Game2_RA_SemRA\nexpect active Livro\n";
+const std::vector<std::string> kAr = {"--start-scene", "Game2_RA", "--camera", "Camera/Livro/Pagina2.mp4"};
+
+const Case kCases[] = {
+    {"built_opening", Module::Built, {},
+     "expect scene Abertura\nwait 5.3\nexpect scene videoAbertura\nwait 3\nexpect scene videoAbertura\n"},
+    {"built_ar", Module::Built, {"--start-scene", "ArTeste", "--camera", "Camera/Livro/Pagina2.mp4"},
+     "frames 10\nexpect tracked Pagina2\nexpect active Conteudo\n"},
+    {"missing_opening", Module::Missing, {}, kOpeningWithoutMovie},
+    {"missing_ar", Module::Missing, kAr, kArWithoutTracker},
+    {"damaged_opening", Module::Damaged, {}, kOpeningWithoutMovie},
+    {"damaged_ar", Module::Damaged, kAr, kArWithoutTracker},
+};
+
+class LateModule : public ::testing::TestWithParam<Case> {};
+
+} // namespace
+
+TEST_P(LateModule, TheAppFindsItBesideItselfOrGoesOnWithout) {
+    const Case& c = GetParam();
+    const fs::path app = appFolder(c.name, c.module);
+    testsupport::TempFolder data;
+    const std::string trouble = c.module == Module::Built ? "" : kTrouble;
+    data.write("s.txt", std::string(c.script) + trouble + "quit\n");
+    std::vector<std::string> args = {"--script", data.file("s.txt"), "--data-dir", data.file("data")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto run = testsupport::runAppAt(app.string(), args, {"MEADOW_PROBESITES=http://127.0.0.1:9/"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    if (c.module == Module::Damaged) {
+        EXPECT_NE(run.output.find("meadow-vision-movies.so"), std::string::npos) << run.output;
+    }
+    fs::remove_all(app.parent_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LateModule, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
