@@ -23,6 +23,15 @@ struct Loader {
 
     // The handle is never closed: the module's code stays in use until the process ends.
     void load(const std::filesystem::path& file) {
+        // Code is only ever loaded from the executable's own folder, never from a search path or
+        // the working directory.
+        if (!file.is_absolute()) {
+            std::lock_guard lock(mutex);
+            error = "the executable's folder is unknown";
+            finished = true;
+            done.notify_all();
+            return;
+        }
         // RTLD_NOW: every relocation of the module and its libraries is done here, on this thread.
         void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         const char* why = handle ? nullptr : dlerror();
@@ -52,7 +61,8 @@ Loader& loader() {
 std::filesystem::path LateModule::besideExecutable() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (ec ? std::filesystem::path(".") : exe.parent_path()) / kFileName;
+    // Empty when unknown: load() refuses a relative path.
+    return ec ? std::filesystem::path() : exe.parent_path() / kFileName;
 }
 
 void LateModule::noteProvided() { provided = true; }

@@ -19,7 +19,7 @@ class LateModule {
 public:
     static constexpr const char* kFileName = "meadow-vision-movies.so";
 
-    // The module's file in the folder of the running executable.
+    // The module's file in the folder of the running executable; empty when that is unknown.
     static std::filesystem::path besideExecutable();
     // Starts loading the module beside the executable (or `file`) on a worker thread; does
     // nothing once a load has begun, or when the module's code is linked in (some function was
