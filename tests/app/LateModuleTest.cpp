@@ -72,6 +72,9 @@ class LateModule : public ::testing::TestWithParam<Case> {};
 } // namespace
 
 TEST_P(LateModule, TheAppFindsItBesideItselfOrGoesOnWithout) {
+#ifdef MEADOW_APP_LINKS_LATE_CODE
+    GTEST_SKIP() << "this build's app links the module's code in (sanitizer build)";
+#endif
     const Case& c = GetParam();
     const fs::path app = appFolder(c.name, c.module);
     testsupport::TempFolder data;
