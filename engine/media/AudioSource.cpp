@@ -33,14 +33,14 @@ void AudioSource::play() {
     if (clip->decoding()) {
         main_.waiting = clip.value;
         main_.options = options;
-        startSequence(SoundAtEndOfFrame(++plays_));
+        startSequence(soundAtEndOfFrame(++plays_));
         return;
     }
     main_.voice = AudioDevice::instance().play(*clip, options);
     main_.length = clip->lengthSeconds();
 }
 
-Sequence AudioSource::SoundAtEndOfFrame(std::uint64_t play) {
+Sequence AudioSource::soundAtEndOfFrame(std::uint64_t play) {
     co_await endOfFrame();
     // Stopped, or played again, since.
     if (play != plays_ || !main_.waiting) co_return;

@@ -53,7 +53,7 @@ private:
         PlayOptions options;
     };
     bool live(const Playing& p) const;
-    Sequence SoundAtEndOfFrame(std::uint64_t play);
+    Sequence soundAtEndOfFrame(std::uint64_t play);
 
     std::uint64_t plays_ = 0;
     Playing main_;
