@@ -35,6 +35,7 @@
 
 #include "activities/host/LoadingDidatico.h"
 #include "activities/host/UteisDidaticos.h"
+#include "bench/support/RunStatics.h"
 #include "bench/support/FrameRounds.h"
 #include "bench/support/PupilFolder.h"
 #include "engine/core/Log.h"
@@ -174,12 +175,7 @@ struct App {
         for (int i = 0; i < n; ++i) front->runFrame(*world);
     }
     Visit visit(const std::string& name) {
-        meadow::controleGeral::Menu = false;
-        meadow::controleGeral::Idioma = 0;
-        meadow::UteisDidaticos::NumJogoMenu = 0;
-        meadow::UteisDidaticos::GuardaNumJogoAtual = 0;
-        meadow::LoadingDidatico::Menu = false;
-        meadow::LoadingDidatico::CenaRA = false;
+        bench::resetNavigationStatics();
         Visit v;
         const auto presented = front->framesPresented();
         world->loadScene(name);

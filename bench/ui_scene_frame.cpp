@@ -17,6 +17,7 @@
 #include "activities/host/LoadingDidatico.h"
 #include "activities/host/UteisDidaticos.h"
 #include "bench/support/AppStart.h"
+#include "bench/support/RunStatics.h"
 #include "bench/support/PupilFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -60,12 +61,7 @@ struct OpenScene {
     engine::DrawList list;
 
     explicit OpenScene(const std::string& name) {
-        meadow::controleGeral::Menu = false;
-        meadow::controleGeral::Idioma = 0;
-        meadow::UteisDidaticos::NumJogoMenu = 0;
-        meadow::UteisDidaticos::GuardaNumJogoAtual = 0;
-        meadow::LoadingDidatico::Menu = false;
-        meadow::LoadingDidatico::CenaRA = false;
+        bench::resetNavigationStatics();
         world.setSceneSource(std::make_shared<engine::SceneFileSource>());
         if (!world.openSceneNow(name)) {
             std::fprintf(stderr, "scene %s did not open\n", name.c_str());
