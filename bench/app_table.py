@@ -170,18 +170,23 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def start_in_real_time(argv, window):
+    """The app of argv in a window under Xvfb, or offscreen in real time."""
+    if window:
+        argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24"] + argv
+    else:
+        argv = argv[:1] + ["--headless"] + argv[1:]
+    # Its own process group: xvfb-run, ended, leaves the app and the X server running.
+    return subprocess.Popen(argv, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            start_new_session=True)
+
+
 def idle_cpu(window):
     shares = []
     for i in range(ROUNDS):
         data = logged_in_folder(f"idle{i}")
         argv = [APP, "--start-scene", "menuPrincipal", "--data-dir", data]
-        if window:
-            argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24"] + argv
-        else:
-            argv.insert(1, "--headless")
-        # Its own process group: xvfb-run, ended, leaves the app and the X server running.
-        proc = subprocess.Popen(argv, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
+        proc = start_in_real_time(argv, window)
         time.sleep(4)
         pid = proc.pid
         if window:  # the app is xvfb-run's grandchild
@@ -206,12 +211,7 @@ def lesson_frames(window):
         data = logged_in_folder(f"lesson{i}")
         log = os.path.join(WORK, "lesson-frames.txt")
         argv = [APP, "--start-scene", "LoadingJogos", "--data-dir", data, "--frame-log", log]
-        if window:
-            argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24"] + argv
-        else:
-            argv.insert(1, "--headless")
-        proc = subprocess.Popen(argv, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
+        proc = start_in_real_time(argv, window)
         time.sleep(12)
         os.killpg(proc.pid, signal.SIGTERM)
         try:
