@@ -1,10 +1,11 @@
 #pragma once
 // --frame-log FILE: one line per frame, so anyone can see the pacing of a run:
-//   frame-number  start-seconds  milliseconds  active-scene
+//   frame-number  start-seconds  milliseconds  active-scene  presented
 // start-seconds is the steady (monotonic) clock at the frame's start, the clock Python's
 // time.monotonic() reads, so a launcher can measure from before the process started.
 // milliseconds is the whole of runFrame: input, the world's frame, drawing, presenting and,
-// in a window, the pacing wait.
+// in a window, the pacing wait. presented is 1 when the frame reached the screen, 0 when the
+// screen kept the last one (nothing changed), so a resting screen can be seen in the log.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>

@@ -99,7 +99,7 @@ def read_frames(path):
         for line in f:
             if line.startswith("#"):
                 continue
-            n, start, ms, scene = line.split()
+            n, start, ms, scene = line.split()[:4]  # builds before the presented column have four
             frames.append((int(n), float(start), float(ms), scene))
     return frames
 

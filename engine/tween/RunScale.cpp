@@ -1,5 +1,7 @@
 #include "engine/tween/RunScale.h"
 
+#include <algorithm>
+
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
@@ -7,7 +9,7 @@
 namespace engine {
 
 static const Registration<RunScale> registration("RunScale", [](TypeBuilder<RunScale>& t) {
-    t.field("amount", &RunScale::amount).field("seconds", &RunScale::seconds);
+    t.field("amount", &RunScale::amount).field("seconds", &RunScale::seconds).field("pulses", &RunScale::pulses);
 });
 
 void RunScale::setRunning(bool running) {
@@ -17,7 +19,8 @@ void RunScale::setRunning(bool running) {
     stopTween();
     if (running) {
         rest_ = object().localScale();
-        pulse(true);
+        // Each pulse is two legs; the last leg grows and the mark holds there.
+        pulse(true, 2 * std::max(pulses, 0) + 1);
     } else if (isActiveAndEnabled()) {
         tween_ = Tweens::to(object(), TweenProperty::LocalScale, rest_, seconds * 0.5f, ease::SineOut);
     } else {
@@ -25,12 +28,15 @@ void RunScale::setRunning(bool running) {
     }
 }
 
-void RunScale::pulse(bool grow) {
+void RunScale::pulse(bool grow, int legsLeft) {
     const Vec3 to = grow ? rest_ * (1 + amount) : rest_;
     const std::uint64_t run = run_;
     Ref<RunScale> self(this);
-    tween_ = Tweens::to(object(), TweenProperty::LocalScale, to, seconds, ease::SineInOut, [self, run, grow] {
-        if (RunScale* s = self.get(); s && s->running_ && s->run_ == run) s->pulse(!grow);
+    tween_ = Tweens::to(object(), TweenProperty::LocalScale, to, seconds, ease::SineInOut, [self, run, grow, legsLeft] {
+        RunScale* s = self.get();
+        if (!s || !s->running_ || s->run_ != run) return;
+        s->tween_ = 0;
+        if (legsLeft > 1) s->pulse(!grow, legsLeft - 1);
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A selection mark: while running, the object's scale pulses between its resting scale and
-// (1 + amount) times it, one tween each way; stopped, it eases back to rest. The resting
-// scale is the one the object has when the pulse starts.
+// A selection mark: while running, the object's scale pulses `pulses` times between its resting
+// scale and (1 + amount) times it, one tween each way, then stays grown, so a still screen rests;
+// stopped, it eases back to rest. The resting scale is the one the object has when the pulse starts.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -14,6 +14,7 @@ class RunScale : public Component {
 public:
     float amount = 0.12f;
     float seconds = 0.45f;  // each way
+    int pulses = 2;         // grow-and-back pulses before the mark holds still, grown
 
     // The "RunScale" flag.
     void setRunning(bool running);
@@ -22,7 +23,7 @@ public:
     void onDisable() override;
 
 private:
-    void pulse(bool grow);
+    void pulse(bool grow, int legsLeft);
     void stopTween();
 
     bool running_ = false;

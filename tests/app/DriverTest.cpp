@@ -89,11 +89,16 @@ TEST(Driver, TheFrameLogHasALinePerFrameWithItsTimeAndScene) {
     std::uint64_t frame = 0, expected = 0;
     double start = 0, ms = 0, lastStart = 0;
     std::string scene;
-    while (in >> frame >> start >> ms >> scene) {
+    int presented = 0;
+    while (in >> frame >> start >> ms >> scene >> presented) {
         EXPECT_EQ(frame, ++expected);
         EXPECT_GE(start, lastStart);
         EXPECT_GT(ms, 0.0);
         EXPECT_EQ(scene, "Abertura");
+        // The first frame and the screenshot's reach the screen.
+        if (expected == 1 || expected == 4) {
+            EXPECT_EQ(presented, 1) << "frame " << expected;
+        }
         lastStart = start;
     }
     EXPECT_EQ(expected, 4u);  // three frames and the screenshot's
@@ -101,4 +106,32 @@ TEST(Driver, TheFrameLogHasALinePerFrameWithItsTimeAndScene) {
     run = runApp({"--frame-log", (dir / "no-such-folder" / "f.txt").string(), "--script", dir.file("s.txt")});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("cannot write the frame log"), std::string::npos) << run.output;
+}
+
+// A screen nobody touches presents nothing once its opening animations are over: each scene
+// waits on its own a few seconds, then no frame of the next two seconds reaches the screen.
+TEST(Driver, AStillScreenPresentsNothing) {
+    testsupport::TempFolder dir;
+    const char* scenes[] = {"Pintar", "Selfie", "menuPrincipal", "MenuDidaticos", "PixelGame", "Game6_RA_SemRA"};
+    for (const char* scene : scenes) {
+        dir.write("s.txt", "set-pref usuario aluno1\nwait 6\nframes 120\nquit\n");
+        auto run = runApp({"--script", dir.file("s.txt"), "--data-dir", dir.file(std::string("data-") + scene),
+                           "--size", "640x360", "--camera", "none", "--start-scene", scene,
+                           "--frame-log", dir.file("frames.txt")});
+        ASSERT_EQ(run.status, 0) << scene << run.output;
+        std::ifstream in(dir.file("frames.txt"));
+        std::string line;
+        std::getline(in, line);
+        std::uint64_t frame = 0, lastPresented = 0, frames = 0;
+        double start = 0, ms = 0;
+        std::string shown;
+        int presented = 0;
+        while (in >> frame >> start >> ms >> shown >> presented) {
+            frames = frame;
+            if (presented) lastPresented = frame;
+        }
+        ASSERT_GT(frames, 400u) << scene;
+        EXPECT_LE(lastPresented, frames - 120) << scene << " still presents at frame " << lastPresented << " of "
+                                               << frames;
+    }
 }
