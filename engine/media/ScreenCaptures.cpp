@@ -17,7 +17,7 @@ bool ScreenCaptures::hasReceiver() { return receiver_ != nullptr; }
 
 void ScreenCaptures::requestNew(std::filesystem::path path, CaptureDone done) {
     if (receiver_) {
-        receiver_->request(std::move(path), std::move(done), WriteMode::KeepExisting);
+        receiver_->request(std::move(path), std::move(done), WriteMode::KeepExisting, CaptureWrite::OnWorker);
         return;
     }
     Log::warning(concat("capture: ", path.string(), " not written: there is no screen"));

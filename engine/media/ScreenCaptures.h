@@ -15,6 +15,10 @@ namespace engine {
 
 enum class CaptureOutcome { Written, NameTaken, Failed };
 
+// Where a capture's PNG is encoded and written once its pixels are read: in the frame itself, or
+// on a worker so that frame does not wait for the encoder (the callback then runs on a later frame).
+enum class CaptureWrite { InFrame, OnWorker };
+
 struct CaptureResult {
     bool ok = false;
     std::filesystem::path path;
@@ -28,7 +32,8 @@ using CaptureDone = std::function<void(const CaptureResult&)>;
 class CaptureReceiver {
 public:
     virtual ~CaptureReceiver() = default;
-    virtual void request(std::filesystem::path path, CaptureDone done, WriteMode mode) = 0;
+    virtual void request(std::filesystem::path path, CaptureDone done, WriteMode mode,
+                         CaptureWrite write = CaptureWrite::InFrame) = 0;
 };
 
 class ScreenCaptures {
@@ -39,7 +44,8 @@ public:
     static bool hasReceiver();
 
     // The frame rendered after this call, written to `path` unless a file has that name already.
-    // `done` runs when the frame is rendered (at once when there is no screen).
+    // The file is written on a worker; `done` runs on the main thread once it is in place (or
+    // failed), at once when there is no screen.
     static void requestNew(std::filesystem::path path, CaptureDone done);
 };
 

@@ -46,6 +46,8 @@ FrontEnd::FrontEnd(const FrontEndOptions& options, std::unique_ptr<SdlDisplay> d
     SdlDisplay* shown = display_.get();
     events_ = std::make_unique<SdlEventPump>([shown] { return ScreenSpace{shown->pixelSize(), shown->pointSize()}; });
     system_ = std::make_shared<RenderSystem>(*display_, *renderer_, capture_);
+    // On the virtual clock a saved picture is in place in its capture's frame, so runs stay exact.
+    capture_.setWritesOnWorkers(!pacer_.virtualClock());
     InputFeed::setScreenSize(display_->pixelSize());
     // Content pictures are decoded at the size this screen shows them at.
     const Vec2 pixels = display_->pixelSize();

@@ -17,6 +17,7 @@ RenderSystem::RenderSystem(SdlDisplay& display, SdlRenderer& renderer, ScreenCap
 
 void RenderSystem::render(World& world) {
     if (!display_) return;
+    capture_->reportFinishedWrites();
     ++renders_;
     list_.clear();
     try {

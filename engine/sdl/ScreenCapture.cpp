@@ -2,11 +2,19 @@
 
 #include <exception>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/media/Png.h"
 #include "engine/sdl/SurfaceImage.h"
 
 namespace engine {
+
+// Requests served in one frame and written on a worker; the job owns the pixels and the results.
+struct ScreenCapture::Writing {
+    std::vector<Request> requests;
+    std::vector<CaptureResult> results;
+    std::shared_ptr<WorkBatch> batch = std::make_shared<WorkBatch>();
+};
 
 ScreenCapture::ScreenCapture() { ScreenCaptures::setReceiver(this); }
 
@@ -15,8 +23,30 @@ ScreenCapture::~ScreenCapture() {
     cancelAll("the front end closed before the next frame was rendered");
 }
 
-void ScreenCapture::request(std::filesystem::path path, CaptureDone done, WriteMode mode) {
-    queue_.push_back({std::move(path), std::move(done), mode});
+void ScreenCapture::request(std::filesystem::path path, CaptureDone done, WriteMode mode, CaptureWrite write) {
+    queue_.push_back({std::move(path), std::move(done), mode, write});
+}
+
+CaptureResult ScreenCapture::write(const Request& r, const std::shared_ptr<const Image>& frame) {
+    CaptureResult result{false, r.path, {}, CaptureOutcome::Failed};
+    std::error_code ec;
+    if (r.mode == WriteMode::KeepExisting && std::filesystem::exists(r.path, ec)) {
+        result.error = "a file of that name is there already";
+        result.outcome = CaptureOutcome::NameTaken;
+        Log::warning(concat("capture: ", r.path.string(), " not written: ", result.error));
+    } else if (!frame) {
+        result.error = "the rendered frame could not be read";
+    } else if (FileWriteResult written = Png::writeFile(*frame, r.path, r.mode); !written) {
+        result.error = written.error;
+        // Someone else took the name between the look and the write.
+        if (r.mode == WriteMode::KeepExisting && std::filesystem::exists(r.path, ec))
+            result.outcome = CaptureOutcome::NameTaken;
+    } else {
+        result.ok = true;
+        result.outcome = CaptureOutcome::Written;
+        result.picture = frame;
+    }
+    return result;
 }
 
 // Failures were logged where they happened (reading the frame, writing the file).
@@ -34,37 +64,39 @@ void ScreenCapture::report(const Request& request, const CaptureResult& result) 
 
 void ScreenCapture::serve(SDL_Renderer* renderer) {
     if (queue_.empty()) return;
-    const std::vector<Request> served = std::move(queue_);
+    std::vector<Request> served = std::move(queue_);
     queue_.clear();
     std::optional<Image> pixels = readRendererPixels(renderer);
     const std::shared_ptr<const Image> frame = pixels ? std::make_shared<const Image>(std::move(*pixels)) : nullptr;
-    std::vector<CaptureResult> results;
-    for (const Request& r : served) {
-        CaptureResult result{false, r.path, {}, CaptureOutcome::Failed};
-        std::error_code ec;
-        if (r.mode == WriteMode::KeepExisting && std::filesystem::exists(r.path, ec)) {
-            result.error = "a file of that name is there already";
-            result.outcome = CaptureOutcome::NameTaken;
-            Log::warning(concat("capture: ", r.path.string(), " not written: ", result.error));
-        } else if (!frame) {
-            result.error = "the rendered frame could not be read";
-        } else if (FileWriteResult written = Png::writeFile(*frame, r.path, r.mode); !written) {
-            result.error = written.error;
-            // Someone else took the name between the look and the write.
-            if (r.mode == WriteMode::KeepExisting && std::filesystem::exists(r.path, ec))
-                result.outcome = CaptureOutcome::NameTaken;
-        } else {
-            result.ok = true;
-            result.outcome = CaptureOutcome::Written;
-            result.picture = frame;
-        }
-        results.push_back(std::move(result));
+    auto onWorker = std::make_shared<Writing>();
+    std::vector<Request> inFrame;
+    for (Request& r : served)
+        (writesOnWorkers_ && r.write == CaptureWrite::OnWorker ? onWorker->requests : inFrame).push_back(std::move(r));
+    if (!onWorker->requests.empty()) {
+        BackgroundWork::Collect into(onWorker->batch);
+        BackgroundWork::run([job = onWorker, frame] {
+            for (const Request& r : job->requests) job->results.push_back(write(r, frame));
+        });
+        writing_.push_back(onWorker);
     }
+    std::vector<CaptureResult> results;
+    for (const Request& r : inFrame) results.push_back(write(r, frame));
     // Every file is in place before any callback looks.
-    for (std::size_t i = 0; i < served.size(); ++i) report(served[i], results[i]);
+    for (std::size_t i = 0; i < inFrame.size(); ++i) report(inFrame[i], results[i]);
+}
+
+void ScreenCapture::reportFinishedWrites() {
+    while (!writing_.empty() && writing_.front()->batch->finished()) {
+        const std::shared_ptr<Writing> done = writing_.front();
+        writing_.erase(writing_.begin());
+        for (std::size_t i = 0; i < done->requests.size(); ++i) report(done->requests[i], done->results[i]);
+    }
 }
 
 void ScreenCapture::cancelAll(const std::string& why) {
+    // Pictures already read are written whole, never dropped half-way.
+    for (const auto& w : writing_) w->batch->wait();
+    reportFinishedWrites();
     const std::vector<Request> cancelled = std::move(queue_);
     queue_.clear();
     for (const Request& r : cancelled) {

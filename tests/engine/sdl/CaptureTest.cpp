@@ -213,6 +213,34 @@ TEST_F(SdlCapture, ComponentsAskTheFrontEndAndNeverReplaceAFile) {
     EXPECT_FALSE(std::filesystem::exists(folder / "none.png"));
 }
 
+// In a window a component's capture is encoded on a worker: the frame hands its pixels over, and
+// the callback runs on a later frame, with the file whole and holding the frame asked for. A
+// write under way when the front end closes is finished, not dropped.
+TEST_F(SdlCapture, InAWindowAComponentsCaptureIsWrittenOnAWorkerWithItsOwnFrame) {
+    frontEnd->capture().setWritesOnWorkers(true);
+    Color colour{1, 0, 0, 1};
+    testDrawing() = [&](DrawList& list, Vec2) { addRect(list, {0, 0, 10, 10}, colour); };
+    std::vector<CaptureResult> results;
+    for (const char* name : {"first.png", "second.png"}) {
+        ScreenCaptures::requestNew(folder / name, [&](const CaptureResult& r) { results.push_back(r); });
+        frontEnd->runFrame(world);
+        colour = {0, 0, 1, 1};  // what later frames draw must not reach the file
+    }
+    EXPECT_LE(results.size(), 1u) << "the frame that served a capture waited for its encoder";
+    for (int i = 0; i < 100000 && results.empty(); ++i) frontEnd->runFrame(world);
+    ASSERT_FALSE(results.empty()) << "the first write never reported";
+    EXPECT_EQ(results[0].path, folder / "first.png");
+    frontEnd.reset();
+    ASSERT_EQ(results.size(), 2u);
+    for (const CaptureResult& r : results) {
+        EXPECT_EQ(r.outcome, CaptureOutcome::Written) << r.path;
+        PngDecodeResult decoded = Png::decodeFile(r.path);
+        ASSERT_TRUE(decoded) << decoded.error;
+        EXPECT_EQ(*r.picture, *decoded.image);
+    }
+    EXPECT_EQ(pixelFromBottom(*Png::decodeFile(folder / "first.png").image, 2, 2), kRed);
+}
+
 TEST_F(SdlCapture, RequestsNotServedWhenTheFrontEndClosesAreReportedFailed) {
     std::optional<CaptureResult> result;
     frontEnd->requestCapture(folder / "never.png", [&](const CaptureResult& r) { result = r; });
