@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Prints the app's table of figures for a low-end tablet, measured on a built app.
 
-    bench/app_table.py [BUILD_DIR] [--rounds N]     (default build-release/, 5 rounds)
+    bench/app_table.py [BUILD_DIR] [--against OLD_BUILD_DIR] [--rounds N] [--cores A,B | --all-cores]
+                                   (default build-release/, 5 rounds, the last two cores this process may use)
+
+Every process (the app, Xvfb, the school service) is pinned to two cores, the stand-in for a cheap
+tablet, unless --all-cores. With --against, each round runs the old build right after the new one
+(their order swapped every round) and the table gets a column for each.
 
 Each figure is the median of N rounds of a fresh process:
 - start-up to the first frame: from just before the process is started to the end of its first
@@ -19,7 +24,16 @@ Each figure is the median of N rounds of a fresh process:
   left to run 12 s in real time, in a window under Xvfb and offscreen: the share of the frames
   of "LoadingJogos" and "Didaticos" after the first one (start-up) that took over 16.7 ms. In a
   window a frame's time is its start to the next one's, the pacing wait included, so a frame
-  over 16.7 ms is one shown late; offscreen it is the frame's own work.
+  over 16.7 ms is one shown late; offscreen it is the frame's own work;
+- CPU with nothing happening on each screen that opens on its own ("--start-scene"): 5 s of wall
+  time after 6 s to settle, offscreen in real time, and how many frames reached the screen
+  meanwhile (the frame log's presented column; "-" for a build without it);
+- presents while still on the screens a pupil reaches by taps (album, gallery, manual, score
+  panel), on the virtual clock: the frames presented in the 2 s after 3 s of settling;
+- peak RSS of a long session: bench/scripts/session_round.txt 10 and 20 times (two saves a round);
+- peak RSS of each camera activity on its page movie, 12 s offscreen in real time;
+- the longest frame at a save (painting, selfie shutter) and at opening a camera activity, offscreen
+  in real time: the frames from the tap to 1.5 s after it.
 The stand-in school service of the build answers the login and the connectivity probes.
 """
 import os
@@ -37,19 +51,29 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 def args():
     build = os.path.join(ROOT, "build-release")
+    against = None
     rounds = 5
+    cores = sorted(os.sched_getaffinity(0))[-2:]
     rest = sys.argv[1:]
     while rest:
         a = rest.pop(0)
         if a == "--rounds":
             rounds = int(rest.pop(0))
+        elif a == "--against":
+            against = os.path.abspath(rest.pop(0))
+        elif a == "--cores":
+            cores = [int(c) for c in rest.pop(0).split(",")]
+        elif a == "--all-cores":
+            cores = sorted(os.sched_getaffinity(0))
         else:
             build = os.path.abspath(a)
-    return build, rounds
+    return build, against, rounds, cores
 
 
-BUILD, ROUNDS = args()
+BUILD, AGAINST, ROUNDS, CORES = args()
+os.sched_setaffinity(0, CORES)  # every child inherits it
 APP = os.path.join(BUILD, "app", "meadow-steps")
+APPS = [APP] + ([os.path.join(AGAINST, "app", "meadow-steps")] if AGAINST else [])
 SERVICE = os.path.join(BUILD, "tools", "school-service", "meadow-school-service")
 WORK = tempfile.mkdtemp(prefix="meadow-bench-")
 
@@ -94,22 +118,42 @@ def write_script(name, text):
 
 
 def read_frames(path):
+    """(number, start, ms, scene, presented or None) a frame; builds before the presented column have four."""
     frames = []
     with open(path) as f:
         for line in f:
             if line.startswith("#"):
                 continue
-            n, start, ms, scene = line.split()[:4]  # builds before the presented column have four
-            frames.append((int(n), float(start), float(ms), scene))
+            parts = line.split()
+            presented = int(parts[4]) if len(parts) > 4 else None
+            frames.append((int(parts[0]), float(parts[1]), float(parts[2]), parts[3], presented))
     return frames
 
 
-def run(argv, env=ENV):
-    """Runs the app to its end: (exit status, peak RSS in MiB)."""
-    proc = subprocess.Popen([APP] + argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
-    proc.returncode = os.waitstatus_to_exitcode(status)
+def run(app, argv, env=ENV):
+    """Runs the app to its end: (exit status, peak RSS in MiB). A failed run's last lines go to stderr."""
+    with tempfile.TemporaryFile() as out:
+        proc = subprocess.Popen([app] + argv, env=env, stdout=out, stderr=subprocess.STDOUT)
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode != 0:
+            out.seek(0)
+            sys.stderr.write(b"".join(out.readlines()[-4:]).decode(errors="replace"))
     return proc.returncode, usage.ru_maxrss / 1024.0
+
+
+def interleaved(measure):
+    """{app: [one figure a round]}: the apps in turn each round, their order swapped every round."""
+    figures = {app: [] for app in APPS}
+    for i in range(ROUNDS):
+        for app in (APPS if i % 2 == 0 else APPS[::-1]):
+            figures[app].append(measure(app, i))
+    return figures
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
 
 
 LOGIN = "set-pref usuario ana\nset-pref atvCompletasana N|N|N|N|N|N|N|N|N|N\n" \
@@ -118,7 +162,7 @@ LOGIN = "set-pref usuario ana\nset-pref atvCompletasana N|N|N|N|N|N|N|N|N|N\n" \
 
 def logged_in_folder(name):
     data = fresh_folder(name)
-    status, _ = run(["--script", write_script("login.txt", LOGIN + "quit\n"), "--data-dir", data])
+    status, _ = run(APP, ["--script", write_script("login.txt", LOGIN + "quit\n"), "--data-dir", data])
     if status != 0:
         sys.exit("could not prepare a logged-in data folder")
     return data
@@ -126,21 +170,21 @@ def logged_in_folder(name):
 
 def startup(logged_in):
     script = write_script("first.txt", "frames 1\nquit\n")
-    times = []
-    for i in range(ROUNDS):
+
+    def once(app, i):
         data = logged_in_folder(f"start{i}") if logged_in else fresh_folder(f"start{i}")
         log = os.path.join(WORK, "start-frames.txt")
         t0 = time.monotonic()
-        run(["--script", script, "--data-dir", data, "--frame-log", log])
-        n, start, ms, _ = read_frames(log)[0]
-        times.append((start + ms / 1000.0 - t0) * 1000.0)
-    return statistics.median(times)
+        run(app, ["--script", script, "--data-dir", data, "--frame-log", log])
+        _, start, ms, _, _ = read_frames(log)[0]
+        return (start + ms / 1000.0 - t0) * 1000.0
+    return interleaved(once)
 
 
 def lesson_load_longest(frames):
     longest = 0.0
-    for i, (_, _, _, scene) in enumerate(frames):
-        if scene != "Didaticos" or i == 0 or frames[i - 1][3] != "LoadingJogos":
+    for i, frame in enumerate(frames):
+        if frame[3] != "Didaticos" or i == 0 or frames[i - 1][3] != "LoadingJogos":
             continue
         j = i - 1
         while j >= 0 and frames[j][3] == "LoadingJogos":
@@ -152,16 +196,29 @@ def lesson_load_longest(frames):
 
 def road():
     script = os.path.join(ROOT, "tests", "scripts", "road.txt")
-    rss, loads = [], []
-    for i in range(ROUNDS):
+
+    def once(app, i):
         log = os.path.join(WORK, "road-frames.txt")
-        status, peak = run(["--seed", "1", "--script", script, "--data-dir", fresh_folder(f"road{i}"),
-                            "--frame-log", log])
+        status, peak = run(app, ["--seed", "1", "--script", script, "--data-dir", fresh_folder(f"road{i}"),
+                                 "--frame-log", log])
         if status != 0:
-            sys.exit("the road script failed")
-        rss.append(peak)
-        loads.append(lesson_load_longest(read_frames(log)))
-    return statistics.median(rss), statistics.median(loads)
+            sys.exit(f"the road script failed on {app}")
+        return peak, lesson_load_longest(read_frames(log))
+    return interleaved(once)
+
+
+def long_session(rounds):
+    with open(os.path.join(ROOT, "bench", "scripts", "session_round.txt")) as f:
+        one = f.read()
+    script = write_script(f"session{rounds}.txt", LOGIN + "wait 1\n" + one * rounds + "quit\n")
+
+    def once(app, i):
+        status, peak = run(app, ["--seed", "1", "--script", script, "--start-scene", "menuPrincipal",
+                                 "--camera", "none", "--data-dir", logged_in_folder(f"session{i}")])
+        if status != 0:
+            sys.exit(f"the long session failed on {app}")
+        return peak
+    return interleaved(once)
 
 
 def cpu_seconds(pid):
@@ -181,105 +238,204 @@ def start_in_real_time(argv, window):
                             start_new_session=True)
 
 
-def idle_cpu(window):
-    shares = []
-    for i in range(ROUNDS):
+def stop(proc):
+    os.killpg(proc.pid, signal.SIGTERM)
+    try:
+        proc.wait(5)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+
+
+def app_pid(proc, window):
+    if not window:
+        return proc.pid
+    # In a window the app is xvfb-run's grandchild.
+    for _ in range(100):
+        out = subprocess.run(["pgrep", "-P", str(proc.pid), "-f", "meadow-steps"], capture_output=True, text=True)
+        if out.stdout.split():
+            return int(out.stdout.split()[0])
+        time.sleep(0.05)
+    sys.exit("the app did not start under xvfb-run")
+
+
+def idle(scene, window, settle=6.0, extra=()):
+    """CPU share over 5 s on a still screen, and the frames presented meanwhile."""
+    def once(app, i):
         data = logged_in_folder(f"idle{i}")
-        argv = [APP, "--start-scene", "menuPrincipal", "--data-dir", data]
-        proc = start_in_real_time(argv, window)
-        time.sleep(4)
-        pid = proc.pid
-        if window:  # the app is xvfb-run's grandchild
-            out = subprocess.run(["pgrep", "-P", str(proc.pid), "-f", "meadow-steps"], capture_output=True, text=True)
-            pid = int(out.stdout.split()[0])
+        log = os.path.join(WORK, "idle-frames.txt")
+        proc = start_in_real_time([app, "--start-scene", scene, "--data-dir", data, "--camera", "none",
+                                   "--frame-log", log, *extra], window)
+        time.sleep(settle)
+        pid = app_pid(proc, window)
         before, t0 = cpu_seconds(pid), time.monotonic()
+        first = len(read_frames(log))
         time.sleep(5)
-        shares.append((cpu_seconds(pid) - before) / (time.monotonic() - t0) * 100.0)
-        os.killpg(proc.pid, signal.SIGTERM)
-        try:
-            proc.wait(5)
-        except subprocess.TimeoutExpired:
-            os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait()
-    return statistics.median(shares)
+        share = (cpu_seconds(pid) - before) / (time.monotonic() - t0) * 100.0
+        frames = read_frames(log)[first:]
+        stop(proc)
+        presents = None if any(f[4] is None for f in frames) else sum(f[4] for f in frames)
+        return share, presents
+    return interleaved(once)
+
+
+# Screens reached by taps from the main menu: (name, the taps, the object that must show).
+TAPPED_SCREENS = [
+    ("album", "tap BtnPintar\nwait 3\ntap BtnAlbum\n", "PainelAlbum", "Pintar"),
+    ("gallery", "tap BtnGaleria\nwait 0.3\ntap BtnEscolheGaleria\n", "TelaGaleria", None),
+    ("manual", "tap BtnManual\n", "BtnFecharManual", None),
+    ("score panel", "tap BtnScore\n", "BtnFecharScore", None),
+]
+
+
+def still_presents(taps, shown):
+    """Frames presented in the 2 s after 3 s on a screen opened by taps, on the virtual clock."""
+    script = write_script("still.txt", LOGIN + "wait 1\n" + taps + f"wait 3\nexpect active {shown}\nframes 120\nquit\n")
+
+    def once(app, i):
+        log = os.path.join(WORK, "still-frames.txt")
+        status, _ = run(app, ["--script", script, "--start-scene", "menuPrincipal", "--data-dir",
+                              logged_in_folder(f"still{i}"), "--frame-log", log])
+        if status != 0:
+            sys.exit(f"could not open the screen on {app}")
+        frames = read_frames(log)[-121:-1]
+        return None if any(f[4] is None for f in frames) else sum(f[4] for f in frames)
+    return interleaved(once)
+
+
+CAMERA_SCENES = [("Game2_RA", "Camera/Livro/Pagina2.mp4"), ("Game6_RA", "Camera/Livro/Pagina6.mp4"),
+                 ("Game10_RA", "Camera/Livro/Pagina10.mp4")]
+
+
+def camera_scene_rss(scene, movie):
+    def once(app, i):
+        proc = start_in_real_time([app, "--start-scene", scene, "--camera", movie, "--data-dir",
+                                   logged_in_folder(f"cam{i}")], False)
+        time.sleep(12)
+        os.kill(proc.pid, signal.SIGTERM)
+        _, _, usage = os.wait4(proc.pid, 0)
+        return usage.ru_maxrss / 1024.0
+    return interleaved(once)
+
+
+# A tap whose frame does heavy work: (name, start scene, what comes before, the tap, options).
+HEAVY_TAPS = [
+    ("saving a painting", "Pintar", "wait 3\ndrag-by AreaDesenho 120 60\n", "tap BtnSalvar\n", ()),
+    ("the selfie's shutter", "Selfie", "wait 3\n", "tap BTN\n", ("--camera", "Camera/pupil.png")),
+]
+
+
+def heavy_frame(scene, before, tap, extra):
+    """The longest frame from the tap to 1.5 s after it, offscreen in real time."""
+    def once(app, i):
+        log = os.path.join(WORK, "heavy-frames.txt")
+        marker = write_script("heavy0.txt", LOGIN + before + "quit\n")
+        run(app, ["--script", marker, "--start-scene", scene, "--data-dir", fresh_folder(f"h0{i}"), "--frame-log", log, *extra])
+        first = len(read_frames(log)) - 1
+        script = write_script("heavy.txt", LOGIN + before + tap + "wait 1.5\nquit\n")
+        status, _ = run(app, ["--script", script, "--start-scene", scene, "--data-dir", fresh_folder(f"h{i}"),
+                              "--frame-log", log, *extra])
+        if status != 0:
+            sys.exit(f"the {scene} tap failed on {app}")
+        return max(f[2] for f in read_frames(log)[first:])
+    return interleaved(once)
 
 
 def lesson_frames(window):
-    """(median share over 16.7 ms, lowest, highest, frames a round, longest frame in ms)."""
-    shares, counts, longest = [], [], []
-    for i in range(ROUNDS):
+    """{app: [(share over 16.7 ms, frames, longest ms) a round]}."""
+    def once(app, i):
         data = logged_in_folder(f"lesson{i}")
         log = os.path.join(WORK, "lesson-frames.txt")
-        argv = [APP, "--start-scene", "LoadingJogos", "--data-dir", data, "--frame-log", log]
-        proc = start_in_real_time(argv, window)
+        proc = start_in_real_time([app, "--start-scene", "LoadingJogos", "--data-dir", data, "--frame-log", log],
+                                  window)
         time.sleep(12)
-        os.killpg(proc.pid, signal.SIGTERM)
-        try:
-            proc.wait(5)
-        except subprocess.TimeoutExpired:
-            os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait()
+        stop(proc)
         frames = [f for f in read_frames(log)[1:] if f[3] in ("LoadingJogos", "Didaticos")]
         if not any(f[3] == "Didaticos" for f in frames):
             sys.exit("the lesson did not open")
-        shares.append(100.0 * sum(1 for f in frames if f[2] > 16.7) / len(frames))
-        counts.append(len(frames))
-        longest.append(max(f[2] for f in frames))
-    return statistics.median(shares), min(shares), max(shares), statistics.median(counts), statistics.median(longest)
+        return 100.0 * sum(1 for f in frames if f[2] > 16.7) / len(frames), len(frames), max(f[2] for f in frames)
+    return interleaved(once)
 
 
 def gallery():
     data = logged_in_folder("gallery")
     pictures = "".join(f"put-picture Pintura_1-3-2026-10150{k}\n" for k in range(6))
-    status, _ = run(["--script", write_script("pictures.txt", "wait 0.5\n" + pictures), "--data-dir", data,
-                     "--size", "2208x1242", "--start-scene", "MenuDidaticos"])
+    status, _ = run(APP, ["--script", write_script("pictures.txt", "wait 0.5\n" + pictures), "--data-dir", data,
+                          "--size", "2208x1242", "--start-scene", "MenuDidaticos"])
     if status != 0:
         sys.exit("could not write the gallery's pictures")
     before = "wait 4\ntap BtnGaleria\nwait 0.5\n"
     opened = "tap BtnEscolheGaleria\nwait 0.5\nexpect active FotoGaleria(Clone)\nwait 2\n"
-    # The frames up to the opening tap, counted once by a run that stops there.
     log = os.path.join(WORK, "gallery-frames.txt")
-    run(["--script", write_script("g0.txt", LOGIN + before + "quit\n"), "--data-dir", data, "--frame-log", log,
-         "--start-scene", "menuPrincipal"])
-    first = len(read_frames(log))
-    show, median_open, longest_open = [], [], []
-    for _ in range(ROUNDS):
-        status, _ = run(["--script", write_script("g1.txt", LOGIN + before + opened + "quit\n"), "--data-dir", data,
-                         "--frame-log", log, "--start-scene", "menuPrincipal"])
+
+    def once(app, i):
+        # The frames up to the opening tap, counted by a run that stops there.
+        run(app, ["--script", write_script("g0.txt", LOGIN + before + "quit\n"), "--data-dir", data, "--frame-log",
+                  log, "--start-scene", "menuPrincipal"])
+        first = len(read_frames(log))
+        status, _ = run(app, ["--script", write_script("g1.txt", LOGIN + before + opened + "quit\n"), "--data-dir",
+                              data, "--frame-log", log, "--start-scene", "menuPrincipal"])
         if status != 0:
             sys.exit("the gallery did not open")
         ms = [f[2] for f in read_frames(log)[first:]]
         shown = ms[:31]   # the tap and the half second after it
         stay = ms[31:]
-        show.append(max(shown))
-        median_open.append(statistics.median(stay))
-        longest_open.append(max(stay))
-    return statistics.median(show), statistics.median(median_open), statistics.median(longest_open)
+        return max(shown), statistics.median(stay), max(stay)
+    return interleaved(once)
 
 
 def main():
+    rows = []
+
+    def row(name, figures, show):
+        rows.append((name, [show(figures[app]) for app in APPS]))
+
+    def ms(values):
+        return f"{median(values):.0f} ms"
+
+    def mib(values):
+        return f"{median(values):.1f} MiB"
+
     try:
-        rows = []
-        rows.append(("start-up to the first frame, fresh device", f"{startup(False):.0f} ms"))
-        rows.append(("start-up to the first frame, logged in", f"{startup(True):.0f} ms"))
-        peak, load = road()
-        rows.append(("peak RSS over tests/scripts/road.txt", f"{peak:.0f} MiB"))
-        rows.append(("longest frame while a lesson loads", f"{load:.0f} ms"))
-        rows.append(("CPU at a static main menu, offscreen", f"{idle_cpu(False):.1f} % of a core"))
-        if shutil.which("xvfb-run"):
-            rows.append(("CPU at a static main menu, window (Xvfb)", f"{idle_cpu(True):.1f} % of a core"))
-        for window, where in ((True, "window (Xvfb)"), (False, "offscreen in real time")):
-            if window and not shutil.which("xvfb-run"):
-                continue
-            share, lo, hi, count, longest = lesson_frames(window)
-            rows.append((f"lesson frames over 16.7 ms, {where}",
-                         f"{share:.1f} % ({lo:.1f}–{hi:.1f}) of {count:.0f}; longest {longest:.0f} ms"))
-        show, med, longest = gallery()
-        rows.append(("gallery page of six 2208x1242 pictures: to show", f"{show:.0f} ms"))
-        rows.append(("gallery open: median / longest frame", f"{med:.1f} / {longest:.1f} ms"))
-        print(f"| measure ({ROUNDS} rounds, medians) | figure |\n|---|---|")
-        for name, value in rows:
-            print(f"| {name} | {value} |")
+        row("start-up to the first frame, fresh device", startup(False), ms)
+        row("start-up to the first frame, logged in", startup(True), ms)
+        road_figures = road()
+        row("peak RSS over tests/scripts/road.txt", road_figures, lambda v: mib([p for p, _ in v]))
+        row("longest frame while a lesson loads", road_figures, lambda v: ms([l for _, l in v]))
+        sessions = {}
+        for n in (10, 20):
+            sessions[n] = long_session(n)
+            row(f"peak RSS, long session of {n} rounds", sessions[n], mib)
+        for scene, movie in CAMERA_SCENES:
+            row(f"peak RSS, {scene} on its page movie", camera_scene_rss(scene, movie), mib)
+        windows = [False] + ([True] if shutil.which("xvfb-run") else [])
+        for window in windows:
+            where = "window (Xvfb)" if window else "offscreen"
+            for scene in ("menuPrincipal", "Pintar", "Selfie", "PixelGame", "Game6_RA_SemRA"):
+                def cpu(v):
+                    p = median([n for _, n in v])
+                    return f"{median([c for c, _ in v]):.1f} % ({'-' if p is None else f'{p:.0f}'} presents)"
+                row(f"CPU with nothing happening, {scene}, {where}", idle(scene, window), cpu)
+        for name, taps, shown, _ in TAPPED_SCREENS:
+            row(f"presents in 2 s, still {name} (virtual clock)", still_presents(taps, shown),
+                lambda v: "-" if median(v) is None else f"{median(v):.0f}")
+        for name, scene, before, tap, extra in HEAVY_TAPS:
+            row(f"longest frame at {name}", heavy_frame(scene, before, tap, extra), ms)
+        for window in windows:
+            where = "window (Xvfb)" if window else "offscreen in real time"
+            row(f"lesson frames over 16.7 ms, {where}", lesson_frames(window),
+                lambda v: f"{median([s for s, _, _ in v]):.1f} % ({min(s for s, _, _ in v):.1f}–"
+                          f"{max(s for s, _, _ in v):.1f}) of {median([n for _, n, _ in v]):.0f}; "
+                          f"longest {median([l for _, _, l in v]):.0f} ms")
+        g = gallery()
+        row("gallery page of six 2208x1242 pictures: to show", g, lambda v: ms([s for s, _, _ in v]))
+        row("gallery open: median / longest frame", g,
+            lambda v: f"{median([m for _, m, _ in v]):.1f} / {median([l for _, _, l in v]):.1f} ms")
+        names = " | ".join(["this build"] + (["the build against"] if AGAINST else []))
+        print(f"cores {','.join(map(str, CORES))}; {ROUNDS} rounds, medians")
+        print(f"| measure | {names} |\n|---|{'---|' * len(APPS)}")
+        for name, values in rows:
+            print(f"| {name} | {' | '.join(values)} |")
     finally:
         SERVICE_PROC.terminate()
         SERVICE_PROC.wait()
