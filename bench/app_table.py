@@ -17,8 +17,9 @@ Each figure is the median of N rounds of a fresh process:
   "Didaticos" in that road run, and the first frame of "Didaticos";
 - CPU at a static main menu (logged in), offscreen in real time and, when xvfb-run is there,
   in a window under Xvfb: CPU seconds over 5 s of wall time after 4 s to settle;
-- the gallery page of six 2208x1242 pictures: the longest frame from the tap that opens it
-  to the page shown, then the median and the longest frame while it stays open;
+- the gallery page of six 2208x1242 pictures, from elsewhere (no small copies) and as the app
+  keeps pictures it saved (their small copies in the data folder): the longest frame from the
+  tap that opens it to the page shown, then the median and the longest frame while it stays open;
 - lesson frames over 16.7 ms: a logged-in pupil's app started on the loading screen of lesson 1
   ("LoadingJogos", which loads "Didaticos" in the background as the lesson menu's tap does) and
   left to run 12 s in real time, in a window under Xvfb and offscreen: the share of the frames
@@ -357,7 +358,9 @@ def lesson_frames(window):
     return interleaved(once)
 
 
-def gallery():
+def gallery(with_copies):
+    """The page of six 2208x1242 pictures: from elsewhere (decoded from the files), or with the
+    small copies the app keeps of pictures it saved (made by a first showing)."""
     data = logged_in_folder("gallery")
     pictures = "".join(f"put-picture Pintura_1-3-2026-10150{k}\n" for k in range(6))
     status, _ = run(APP, ["--script", write_script("pictures.txt", "wait 0.5\n" + pictures), "--data-dir", data,
@@ -367,12 +370,18 @@ def gallery():
     before = "wait 4\ntap BtnGaleria\nwait 0.5\n"
     opened = "tap BtnEscolheGaleria\nwait 0.5\nexpect active FotoGaleria(Clone)\nwait 2\n"
     log = os.path.join(WORK, "gallery-frames.txt")
+    copies = os.path.join(data, ".miniaturas")
 
     def once(app, i):
+        if with_copies:
+            run(APP, ["--script", write_script("g2.txt", LOGIN + before + opened + "quit\n"), "--data-dir", data,
+                      "--start-scene", "menuPrincipal"])
         # The frames up to the opening tap, counted by a run that stops there.
         run(app, ["--script", write_script("g0.txt", LOGIN + before + "quit\n"), "--data-dir", data, "--frame-log",
                   log, "--start-scene", "menuPrincipal"])
         first = len(read_frames(log))
+        if not with_copies:
+            shutil.rmtree(copies, ignore_errors=True)
         status, _ = run(app, ["--script", write_script("g1.txt", LOGIN + before + opened + "quit\n"), "--data-dir",
                               data, "--frame-log", log, "--start-scene", "menuPrincipal"])
         if status != 0:
@@ -427,10 +436,11 @@ def main():
                 lambda v: f"{median([s for s, _, _ in v]):.1f} % ({min(s for s, _, _ in v):.1f}–"
                           f"{max(s for s, _, _ in v):.1f}) of {median([n for _, n, _ in v]):.0f}; "
                           f"longest {median([l for _, _, l in v]):.0f} ms")
-        g = gallery()
-        row("gallery page of six 2208x1242 pictures: to show", g, lambda v: ms([s for s, _, _ in v]))
-        row("gallery open: median / longest frame", g,
-            lambda v: f"{median([m for _, m, _ in v]):.1f} / {median([l for _, _, l in v]):.1f} ms")
+        for with_copies, whose in ((False, "from elsewhere"), (True, "the app saved (their small copies kept)")):
+            g = gallery(with_copies)
+            row(f"gallery page of six 2208x1242 pictures {whose}: to show", g, lambda v: ms([s for s, _, _ in v]))
+            row(f"gallery open, pictures {whose}: median / longest frame", g,
+                lambda v: f"{median([m for _, m, _ in v]):.1f} / {median([l for _, _, l in v]):.1f} ms")
         names = " | ".join(["this build"] + (["the build against"] if AGAINST else []))
         print(f"cores {','.join(map(str, CORES))}; {ROUNDS} rounds, medians")
         print(f"| measure | {names} |\n|---|{'---|' * len(APPS)}")

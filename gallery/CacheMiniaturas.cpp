@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "gallery/MiniaturasSalvas.h"
 
 namespace meadow {
 
@@ -50,9 +51,11 @@ bool CacheMiniaturas::decodificando() const {
 
 void CacheMiniaturas::esquece(const std::filesystem::path& arquivo) {
     std::erase_if(entradas_, [&](const Entrada& x) { return x.arquivo == arquivo.string(); });
+    MiniaturasSalvas::esquece(arquivo);
 }
 
 void CacheMiniaturas::guardaSalva(const std::filesystem::path& arquivo, std::shared_ptr<const engine::Image> imagem) {
+    MiniaturasSalvas::escreve(arquivo, imagem);
     if (!moldura_ || !imagem || imagem->empty()) return;
     const engine::Vec2 tamanho(static_cast<float>(imagem->width()), static_cast<float>(imagem->height()));
     const double escala = escalaDaMiniatura(*moldura_, tamanho);

@@ -1,7 +1,7 @@
 #pragma once
-// The gallery's thumbnails, kept in memory only (nothing is written anywhere), so a page whose
-// pictures were decoded before, ahead of the tap or on a showing before, shows at once: the last
-// kMaximo, each known by its file, the file's time and size, and the scale it is decoded at. A
+// The gallery's thumbnails decoded in this run, kept in memory (their small copies on disk are
+// MiniaturasSalvas'), so a page whose pictures were decoded before, ahead of the tap or on a
+// showing before, shows at once: the last kMaximo, each known by its file, the file's time and size, and the scale it is decoded at. A
 // file written anew is decoded anew. An entry is the decoding itself, done or on its way, so a
 // page that opens while it runs waits for it instead of starting another.
 //
@@ -30,6 +30,7 @@ public:
     std::shared_ptr<engine::BackgroundTextureDecode> procura(const std::filesystem::path& arquivo, double escala);
     void guarda(const std::filesystem::path& arquivo, double escala,
                 std::shared_ptr<engine::BackgroundTextureDecode> decodificacao);
+    // The file is gone: its thumbnails, here and on disk, go too.
     void esquece(const std::filesystem::path& arquivo);
     std::size_t tamanho() const { return entradas_.size(); }
     // Some kept decoding has not finished.
@@ -39,8 +40,9 @@ public:
     // elsewhere is made small for.
     void lembraMoldura(const Moldura& moldura) { moldura_ = moldura; }
     const std::optional<Moldura>& moldura() const { return moldura_; }
-    // A picture just written to `arquivo` by the app: its thumbnail made from its pixels, when
-    // idle, for the frame the gallery measured (nothing before a gallery has measured it).
+    // A picture just written to `arquivo` by the app: its small copy written, and its thumbnail
+    // made from its pixels, when idle, for the frame the gallery measured (nothing before a
+    // gallery has measured it).
     void guardaSalva(const std::filesystem::path& arquivo, std::shared_ptr<const engine::Image> imagem);
 
 private:

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "gallery/Encaixe.h"
 #include "gallery/ImagemClique.h"
+#include "gallery/MiniaturasSalvas.h"
 #include "gallery/OrdemGaleria.h"
 #include "shell/Configuracoes.h"
 #include "shell/ObjetoDaCena.h"
@@ -208,7 +209,7 @@ std::optional<Galeria::Vaga> Galeria::novaVaga(const Mostravel& m) {
         guardada->hurry();
         vaga.decodificacao = std::move(guardada);
     } else {
-        vaga.decodificacao = std::make_shared<engine::BackgroundTextureDecode>(std::filesystem::path(clique->url), vaga.escala);
+        vaga.decodificacao = MiniaturasSalvas::decodifica(clique->url, m.tamanho, vaga.escala);
         CacheMiniaturas::daGaleria().guarda(clique->url, vaga.escala, vaga.decodificacao);
     }
     return vaga;
@@ -254,8 +255,7 @@ void Galeria::PreparaPrimeiraPagina() {
         const std::string caminho = Configuracoes::CaminhoGaleria() + "/" + nome;
         if (cache.procura(caminho, escala)) continue;
         cache.guarda(caminho, escala,
-                     std::make_shared<engine::BackgroundTextureDecode>(
-                         std::filesystem::path(caminho), escala, engine::BackgroundTextureDecode::Priority::WhenIdle));
+                     MiniaturasSalvas::decodifica(caminho, tamanho, escala, engine::BackgroundTextureDecode::Priority::WhenIdle));
     }
 }
 

@@ -60,6 +60,11 @@ BackgroundTextureDecode::BackgroundTextureDecode(std::shared_ptr<const Image> wr
     queue(result_, priority);
 }
 
+BackgroundTextureDecode::BackgroundTextureDecode(std::function<std::shared_ptr<Texture>()> make, Priority priority)
+    : result_(std::make_shared<Result>(std::move(make))) {
+    queue(result_, priority);
+}
+
 bool BackgroundTextureDecode::ready() const {
     std::lock_guard lock(result_->mutex);
     return result_->done;

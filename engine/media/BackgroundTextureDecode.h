@@ -6,6 +6,7 @@
 // Work done ahead (a screen's pictures before it opens) starts WhenIdle; whoever then needs it
 // hurries it, so it runs at once on a free worker unless it has begun.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/media/Image.h"
@@ -21,6 +22,8 @@ public:
     // The texture the file would give, made from the picture just written to it: no read.
     BackgroundTextureDecode(std::shared_ptr<const Image> written, std::filesystem::path file, double scale,
                             Priority priority);
+    // Whatever `make` gives (on a worker; it must own what it touches).
+    BackgroundTextureDecode(std::function<std::shared_ptr<Texture>()> make, Priority priority);
 
     bool ready() const;
     // Hurries it first.

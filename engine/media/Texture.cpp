@@ -1,6 +1,7 @@
 #include "engine/media/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <utility>
@@ -56,6 +57,29 @@ std::shared_ptr<Texture> Texture::fromWrittenPicture(const Image& picture, const
                                              path.stem().string(), std::string());
     texture->fileWidth_ = picture.width();
     texture->fileHeight_ = picture.height();
+    texture->file_ = path;
+    texture->scale_ = scale;
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::fromSmallerCopy(const std::filesystem::path& copy, const std::filesystem::path& path,
+                                                  int width, int height, double scale) {
+    if (!(scale > 0) || scale > 1) scale = 1;
+    const PngDecodeResult header = Png::readFileHeader(copy);
+    if (!header.error.empty() || header.sourceWidth <= 0 || width <= 0 || height <= 0) return nullptr;
+    const auto [w, h] = RowDownsampler::sidesAtScale(width, height, scale);
+    // A copy of another shape is some other picture's.
+    if (std::abs(static_cast<double>(header.sourceWidth) * height - static_cast<double>(header.sourceHeight) * width) >
+        static_cast<double>(width + height))
+        return nullptr;
+    if (header.sourceWidth < w || header.sourceHeight < h) return nullptr;
+    const double copyScale = static_cast<double>(w) / header.sourceWidth;
+    PngDecodeResult decoded = copyScale < 1 ? Png::decodeFileAtScale(copy, copyScale) : Png::decodeFile(copy);
+    if (!decoded) return nullptr;
+    auto texture = std::make_shared<Texture>(std::make_shared<Image>(std::move(*decoded.image)), path.stem().string(),
+                                             std::string());
+    texture->fileWidth_ = width;
+    texture->fileHeight_ = height;
     texture->file_ = path;
     texture->scale_ = scale;
     return texture;

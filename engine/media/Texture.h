@@ -56,6 +56,11 @@ public:
     // pixels at hand, nothing read). Safe on a worker thread.
     static std::shared_ptr<Texture> fromWrittenPicture(const Image& picture, const std::filesystem::path& path,
                                                        double scale);
+    // What fromPngFileAtScale gives for `path` (a picture of width x height), its pixels decoded
+    // from `copy`, a smaller copy of that picture (a thumbnail): nullptr when the copy cannot be
+    // read or holds fewer pixels than `scale` asks for. Safe on a worker thread.
+    static std::shared_ptr<Texture> fromSmallerCopy(const std::filesystem::path& copy, const std::filesystem::path& path,
+                                                    int width, int height, double scale);
     // The same, its header read now and its pixels decoded only once someone needs them: a
     // scene's pictures that nothing shows (those of templates not yet copied) cost no pixels.
     static std::shared_ptr<Texture> fromPngFileOnDemand(const std::filesystem::path& path,
