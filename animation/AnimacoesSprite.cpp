@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "activities/host/UteisDidaticos.h"
+#include "animation/AtividadeAtual.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Resources.h"
@@ -44,7 +44,7 @@ void AnimacoesSprite::onEnable() {
 void AnimacoesSprite::onDisable() { stopAllSequences(); }
 
 void AnimacoesSprite::buscaImagem() {
-    const int atividade = UteisDidaticos::GuardaNumJogoAtual;
+    const int atividade = AtividadeAtual::numero;
     SequenciaImg.assign(static_cast<std::size_t>(std::max(NumImagens, 0)), {});
     for (std::size_t i = 0; i < SequenciaImg.size(); ++i) {
         // A missing picture leaves its entry empty (Resources logs the miss).

@@ -20,6 +20,7 @@ public:
     bool screenshot(const std::string& path, std::string& error, engine::WriteMode mode) override;
     int fps() const override { return front_.fps(); }
     bool quitRequested() const override { return front_.quitRequested(); }
+    bool realTime() const override { return !front_.virtualClock(); }
 
 private:
     engine::World& world_;

@@ -14,7 +14,7 @@ bool parseInt(const std::string& text, long min, long max, long& out) {
 } // namespace
 
 const char* usage() {
-    return "usage: meadow-steps [--headless] [--script FILE] [--data-dir DIR] [--start-scene NAME]\n"
+    return "usage: meadow-steps [--headless | --window] [--script FILE] [--data-dir DIR] [--start-scene NAME]\n"
            "                    [--seed N] [--size WxH] [--fps N] [--camera SOURCE] [--record-camera FILE]\n"
            "                    [--frame-log FILE]\n";
 }
@@ -35,11 +35,12 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         long n = 0;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--window") {
+            o.window = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
-            o.headless = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--frame-log") {
@@ -86,6 +87,10 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.headless && o.window) {
+        error = "--headless and --window exclude each other";
+        return std::nullopt;
     }
     return o;
 }

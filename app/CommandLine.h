@@ -1,6 +1,6 @@
 #pragma once
 // The program's options:
-//   meadow-steps [--headless] [--script FILE] [--data-dir DIR] [--start-scene NAME]
+//   meadow-steps [--headless | --window] [--script FILE] [--data-dir DIR] [--start-scene NAME]
 //                [--seed N] [--size WxH] [--fps N] [--camera SOURCE] [--record-camera FILE]
 //                [--frame-log FILE]
 #include <optional>
@@ -11,6 +11,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool window = false;  // a real window or nothing: no offscreen stand-in
     std::string script;
     std::string dataDir;
     std::string startScene;

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <map>
 
 namespace app {
 namespace {
@@ -59,50 +58,52 @@ bool toInt(const std::string& s, long& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-// How each command reads its arguments: W a word, T the rest as text, N a number, I an integer.
-struct Shape {
-    Op op;
-    const char* args;
-};
-
-const std::map<std::string, Shape>& commands() {
-    static const std::map<std::string, Shape> table = {
-        {"wait", {Op::Wait, "N"}},        {"frames", {Op::Frames, "I"}},  {"tap", {Op::Tap, "W"}},
-        {"press", {Op::Press, "W"}},      {"release", {Op::Release, ""}}, {"type", {Op::Type, "WT"}},
-        {"key", {Op::Key, "W"}},          {"screenshot", {Op::Screenshot, "T"}},
-        {"put-picture", {Op::PutPicture, "W"}},
-        {"set-pref", {Op::SetPref, "WT"}}, {"set-pref-int", {Op::SetPrefInt, "WI"}},
-        {"dump-tree", {Op::DumpTree, ""}}, {"quit", {Op::Quit, ""}},
-        {"camera", {Op::Camera, "W"}},     {"clock", {Op::Clock, "T"}},
-    };
-    return table;
+const DriverCommand* findCommand(std::string_view name) {
+    for (const DriverCommand& c : driverCommands())
+        if (name == c.name) return &c;
+    return nullptr;
 }
 
-const std::map<std::string, Shape>& expectations() {
-    static const std::map<std::string, Shape> table = {
-        {"scene", {Op::ExpectScene, "T"}},   {"active", {Op::ExpectActive, "W"}}, {"inactive", {Op::ExpectInactive, "W"}},
-        {"text", {Op::ExpectText, "WT"}},     {"pref", {Op::ExpectPref, "WT"}},    {"log", {Op::ExpectLog, "T"}},
-        {"file", {Op::ExpectFile, "T"}},     {"tracked", {Op::ExpectTracked, "W"}}, {"lost", {Op::ExpectLost, "W"}},
-    };
-    return table;
-}
-
-std::string readArgs(Line& line, const char* shape, Command& c) {
-    for (const char* s = shape; *s; ++s) {
-        if (*s == 'T') {
+// Reads the arguments as the command's shape says (Driver.cpp): W a word, T the rest as text,
+// N seconds, I an integer, > the word "to", S an optional step count (10 when left out), F a
+// number of pixels (dx, then dy).
+std::string readArgs(Line& line, const DriverCommand& command, Command& c) {
+    const std::string shape = command.shape;
+    // A command with fixed words or pixel numbers says its whole form when one is wrong.
+    const bool sayForm = shape.find_first_of(">F") != std::string::npos;
+    const auto takes = [&] { return std::string(command.name) + " takes " + command.arguments; };
+    int pixels = 0;
+    for (const char s : shape) {
+        if (s == 'T') {
             auto t = line.text();
             if (!t) return "missing text";
             c.args.push_back(*t);
             continue;
         }
+        if (s == 'S') {
+            c.number = 10;
+            if (auto steps = line.word()) {
+                long n = 0;
+                if (!toInt(*steps, n) || n < 1 || n > 1000) return "steps must be 1 to 1000";
+                c.number = static_cast<double>(n);
+            }
+            continue;
+        }
         auto w = line.word();
-        if (!w) return "missing argument";
-        if (*s == 'N') {
+        if (!w) return sayForm ? takes() : "missing argument";
+        if (s == 'N') {
             if (!toNumber(*w, c.number) || c.number < 0) return "\"" + *w + "\" is not a number of seconds";
-        } else if (*s == 'I') {
+        } else if (s == 'I') {
             long n = 0;
             if (!toInt(*w, n)) return "\"" + *w + "\" is not a whole number";
             c.number = static_cast<double>(n);
+        } else if (s == 'F') {
+            double v = 0;
+            if (!toNumber(*w, v)) return takes();
+            (pixels++ == 0 ? c.dx : c.dy) = static_cast<float>(v);
+            c.number = 10;
+        } else if (s == '>') {
+            if (*w != "to") return takes();
         } else {
             c.args.push_back(*w);
         }
@@ -144,42 +145,17 @@ std::optional<std::vector<Command>> parseScript(std::string_view text, std::stri
             error = std::to_string(lineNumber) + ": " + why + " in \"" + std::string(raw) + "\"";
             return std::nullopt;
         };
-        std::string why;
+        std::string full = *name;
         if (*name == "expect") {
             auto what = line.word();
-            auto it = what ? expectations().find(*what) : expectations().end();
-            if (it == expectations().end()) return fail("unknown expectation");
-            c.op = it->second.op;
-            why = readArgs(line, it->second.args, c);
-        } else if (*name == "drag") {
-            auto from = line.word(), to = line.word(), target = line.word();
-            if (!from || !to || *to != "to" || !target) return fail("drag takes OBJECT to OBJECT [STEPS]");
-            c.op = Op::Drag;
-            c.args = {*from, *target};
-            c.number = 10;
-            if (auto steps = line.word()) {
-                long n = 0;
-                if (!toInt(*steps, n) || n < 1 || n > 1000) return fail("steps must be 1 to 1000");
-                c.number = static_cast<double>(n);
-            }
-            if (!line.atEnd()) why = "too many arguments";
-        } else if (*name == "drag-by") {
-            auto object = line.word(), dx = line.word(), dy = line.word();
-            double x = 0, y = 0;
-            if (!object || !dx || !dy || !toNumber(*dx, x) || !toNumber(*dy, y))
-                return fail("drag-by takes OBJECT DX DY");
-            c.op = Op::DragBy;
-            c.args = {*object};
-            c.dx = static_cast<float>(x);
-            c.dy = static_cast<float>(y);
-            c.number = 10;
-            if (!line.atEnd()) why = "too many arguments";
-        } else {
-            auto it = commands().find(*name);
-            if (it == commands().end()) return fail("unknown command \"" + *name + "\"");
-            c.op = it->second.op;
-            why = readArgs(line, it->second.args, c);
+            if (!what) return fail("unknown expectation");
+            full += " " + *what;
         }
+        const DriverCommand* command = findCommand(full);
+        if (!command) return fail(*name == "expect" ? "unknown expectation" : "unknown command \"" + *name + "\"");
+        c.op = command->op;
+        c.command = command;
+        const std::string why = readArgs(line, *command, c);
         if (!why.empty()) return fail(why);
         out.push_back(std::move(c));
         if (text.empty()) break;

@@ -2,6 +2,7 @@
 // Scripts of the automation driver: one command a line, '#' starts a comment.
 // Words may be double-quoted to hold spaces; a trailing TEXT is the rest of the line.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,27 @@ enum class Op {
     SetPref, SetPrefInt, DumpTree, Quit, Camera, Clock, ExpectTracked, ExpectLost
 };
 
+struct Command;
+class Driver;
+
+// One command of the script language: its name ("tap", "expect scene"), its arguments as the
+// README writes them, how the parser reads them (Script.cpp), one line of help, its handler.
+struct DriverCommand {
+    const char* name;
+    Op op;
+    const char* arguments;
+    const char* shape;
+    const char* help;
+    bool (Driver::*run)(const Command& c, std::string& failure);
+};
+
+// Every command, in the README's order (a test holds the two together); in Driver.cpp.
+std::span<const DriverCommand> driverCommands();
+
 struct Command {
     int line = 0;
     Op op = Op::Frames;
+    const DriverCommand* command = nullptr;
     std::vector<std::string> args;  // words and a trailing text, as the command takes them
     double number = 0;              // seconds, frames, steps, or an int value
     float dx = 0, dy = 0;

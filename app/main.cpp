@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "app/AppHost.h"
 #include "app/CameraSource.h"
@@ -83,13 +84,20 @@ int main(int argc, char** argv) {
     world.addSystem(std::make_shared<app::WebPump>());
 
     engine::FrontEndOptions frontOptions;
-    frontOptions.headless = options->headless;
+    // A run with a display has a window, a script's too, unless it is asked to run headless: by
+    // --headless, or by MEADOW_HEADLESS=1 in the environment (the tests set it). --window insists.
+    const char* headlessEnv = std::getenv("MEADOW_HEADLESS");
+    frontOptions.headless = options->headless || (!options->window && headlessEnv && std::string_view(headlessEnv) == "1");
     frontOptions.width = options->width;
     frontOptions.height = options->height;
     frontOptions.fps = options->fps;
     auto front = engine::FrontEnd::create(frontOptions, error);
     if (!front) {
         std::cerr << "meadow-steps: " << error << "\n";
+        return 1;
+    }
+    if (options->window && front->offscreen()) {
+        std::cerr << "meadow-steps: --window: no window could be opened (see the log above)\n";
         return 1;
     }
     front->attach(world);

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "activities/host/LoadingDidatico.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -10,6 +9,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
+#include "navigation/DestinoJogos.h"
 #include "gallery/Galeria.h"
 #include "navigation/Loading.h"
 #include "shell/Mensagem.h"
@@ -117,7 +117,7 @@ void menuPrincipal::clickBtGaleriaSelfie() {
 }
 
 void menuPrincipal::ChamaMenuDidatico() {
-    LoadingDidatico::Menu = true;
+    DestinoJogos::Menu = true;
     engine::Scenes::loadAsync("LoadingJogos");
 }
 

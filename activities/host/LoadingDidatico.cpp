@@ -8,7 +8,7 @@ namespace meadow {
 
 static const engine::Registration<LoadingDidatico> registration("LoadingDidatico", nullptr);
 
-bool LoadingDidatico::Menu = false;
+bool& LoadingDidatico::Menu = DestinoJogos::Menu;
 bool LoadingDidatico::CenaRA = false;
 std::string LoadingDidatico::StrCenaRA;
 

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "navigation/DestinoJogos.h"
 
 namespace meadow {
 
 class LoadingDidatico : public engine::Component {
 public:
     // true: on to the activity menu "MenuDidaticos"; false: to the activity host "Didaticos".
-    static bool Menu;
+    // Kept in navigation (DestinoJogos), which the main menu sets without reaching up here.
+    static bool& Menu;
     // One-shot: back into the AR scene named in StrCenaRA (an AR play-again).
     static bool CenaRA;
     static std::string StrCenaRA;

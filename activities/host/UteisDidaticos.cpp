@@ -60,7 +60,7 @@ static const engine::Registration<UteisDidaticos> registration("UteisDidaticos",
 });
 
 std::array<engine::ObjectRef, 2> UteisDidaticos::ColisorAndObjeto;
-int UteisDidaticos::GuardaNumJogoAtual = 0;
+int& UteisDidaticos::GuardaNumJogoAtual = AtividadeAtual::numero;
 int UteisDidaticos::NumJogoMenu = 0;
 bool UteisDidaticos::AtivaSetaAvancar = false;
 bool UteisDidaticos::AtivaSetaRetroceder = false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/AtividadeAtual.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
@@ -66,7 +67,7 @@ public:
     // Shared across scenes. ColisorAndObjeto: [0] the target of the last drop, [1] the dropped
     // object; handles, since the objects go with their scene.
     static std::array<engine::ObjectRef, 2> ColisorAndObjeto;
-    static int GuardaNumJogoAtual;
+    static int& GuardaNumJogoAtual;  // kept in animation (AtividadeAtual), which reads it too
     static int NumJogoMenu;
     static bool AtivaSetaAvancar;
     static bool AtivaSetaRetroceder;

@@ -10,6 +10,13 @@
 #define MEADOW_HAMMING_X86 0
 #endif
 
+#if defined(__aarch64__)
+#include <arm_neon.h>
+#define MEADOW_HAMMING_NEON 1
+#else
+#define MEADOW_HAMMING_NEON 0
+#endif
+
 namespace engine {
 namespace {
 
@@ -54,6 +61,53 @@ void scanPortable(const std::uint64_t* q, const HammingTrain& train, HammingBest
     scanRows(q, train, 0, train.count, best, PortablePopcount{});
 }
 
+#if MEADOW_HAMMING_X86 || MEADOW_HAMMING_NEON
+// The lanes set in `below` (one bit a row of the block, from its first row) go through consider().
+template <typename Distance>
+[[gnu::always_inline]] inline void considerLanes(unsigned below, const Distance* distances, int first, const HammingTrain& train,
+                                                 HammingBest& best) {
+    while (below != 0) {
+        const int lane = std::countr_zero(below);
+        below &= below - 1;
+        consider(static_cast<int>(distances[lane]), first + lane, train, best);
+    }
+}
+#endif
+
+#if MEADOW_HAMMING_NEON
+// Eight rows a block: the bits set in each byte (vcntq_u8), summed over the four words, then
+// pairwise adds down to one 16-bit distance a row (bytes stay at most 128 until the last widening
+// add, so nothing wraps).
+void scanNeon(const std::uint64_t* q, const HammingTrain& train, HammingBest& best) {
+    uint64x2_t qw[kWords];
+    for (int w = 0; w < kWords; ++w) qw[w] = vdupq_n_u64(q[w]);
+    const uint16x8_t laneBits = {1, 2, 4, 8, 16, 32, 64, 128};
+    const int blocks = train.count / kBlock;
+    std::uint16_t distances[kBlock];
+    for (int b = 0; b < blocks; ++b) {
+        const std::uint64_t* block = train.blocks + static_cast<std::size_t>(b) * kBlock * kWords;
+        uint8x16_t pairs[kBlock / 2];  // rows 2k and 2k+1, one in each half
+        for (int p = 0; p < kBlock / 2; ++p) {
+            uint8x16_t bytes = vdupq_n_u8(0);
+            for (int w = 0; w < kWords; ++w) {
+                const uint64x2_t v = veorq_u64(vld1q_u64(block + w * kBlock + p * 2), qw[w]);
+                bytes = vaddq_u8(bytes, vcntq_u8(vreinterpretq_u8_u64(v)));  // <= 32 a byte
+            }
+            pairs[p] = bytes;
+        }
+        // Four bytes a row, then two, then one 16-bit lane a row, in row order.
+        const uint8x16_t quarter = vpaddq_u8(vpaddq_u8(pairs[0], pairs[1]), vpaddq_u8(pairs[2], pairs[3]));
+        const uint16x8_t d = vpaddlq_u8(quarter);
+        const uint16x8_t nearer = vcltq_u16(d, vdupq_n_u16(static_cast<std::uint16_t>(best.second)));
+        const unsigned below = vaddvq_u16(vandq_u16(nearer, laneBits));
+        if (below == 0) continue;
+        vst1q_u16(distances, d);
+        considerLanes(below, distances, b * kBlock, train, best);
+    }
+    scanRows(q, train, blocks * kBlock, train.count, best, PortablePopcount{});
+}
+#endif
+
 #if MEADOW_HAMMING_X86
 struct HardwarePopcount {
     [[gnu::always_inline]] int operator()(std::uint64_t x) const { return __builtin_popcountll(x); }
@@ -61,16 +115,6 @@ struct HardwarePopcount {
 
 __attribute__((target("popcnt"))) void scanPopcnt(const std::uint64_t* q, const HammingTrain& train, HammingBest& best) {
     scanRows(q, train, 0, train.count, best, HardwarePopcount{});
-}
-
-// The lanes set in `below` (one bit a row of the block, from its first row) go through consider().
-[[gnu::always_inline]] inline void considerLanes(unsigned below, const std::uint64_t* distances, int first, const HammingTrain& train,
-                                                 HammingBest& best) {
-    while (below != 0) {
-        const int lane = std::countr_zero(below);
-        below &= below - 1;
-        consider(static_cast<int>(distances[lane]), first + lane, train, best);
-    }
 }
 
 // Bits set in each byte, from a table of the sixteen nibbles.
@@ -134,6 +178,7 @@ const char* hammingPathName(HammingPath path) {
     case HammingPath::Popcnt: return "popcnt";
     case HammingPath::Avx2: return "avx2";
     case HammingPath::Avx512: return "avx512";
+    case HammingPath::Neon: return "neon";
     }
     return "?";
 }
@@ -148,15 +193,18 @@ bool hammingPathSupported(HammingPath path) {
     case HammingPath::Popcnt: return popcnt;
     case HammingPath::Avx2: return avx2;
     case HammingPath::Avx512: return avx512;
+    default: return false;
     }
-    return false;
+#elif MEADOW_HAMMING_NEON
+    // Advanced SIMD is part of every AArch64 processor (the Linux and Android ABIs both require it).
+    return path == HammingPath::Portable || path == HammingPath::Neon;
 #else
     return path == HammingPath::Portable;
 #endif
 }
 
 HammingPath fastestHammingPath() {
-    for (const HammingPath path : {HammingPath::Avx512, HammingPath::Avx2, HammingPath::Popcnt})
+    for (const HammingPath path : {HammingPath::Avx512, HammingPath::Avx2, HammingPath::Popcnt, HammingPath::Neon})
         if (hammingPathSupported(path)) return path;
     return HammingPath::Portable;
 }
@@ -177,6 +225,9 @@ void scanHamming(HammingPath path, const std::uint64_t* query, const HammingTrai
     case HammingPath::Avx512: scanAvx512(query, train, best); return;
     case HammingPath::Avx2: scanAvx2(query, train, best); return;
     case HammingPath::Popcnt: scanPopcnt(query, train, best); return;
+#endif
+#if MEADOW_HAMMING_NEON
+    case HammingPath::Neon: scanNeon(query, train, best); return;
 #endif
     default: scanPortable(query, train, best); return;
     }

@@ -52,6 +52,16 @@ TEST(Driver, ABadScriptOrOptionIsRefusedBeforeTheAppStarts) {
     EXPECT_NE(run.output.find("usage"), std::string::npos);
 }
 
+// --window never falls back to an offscreen run on the virtual clock.
+TEST(Driver, AWindowRunWithoutADisplayFailsInsteadOfRunningOffscreen) {
+    testsupport::TempFolder dir;
+    dir.write("s.txt", "wait 0.1\n");
+    auto run = runApp({"--window", "--script", dir.file("s.txt"), "--data-dir", dir.file("data")},
+                      {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("--window: no window could be opened"), std::string::npos) << run.output;
+}
+
 TEST(Driver, PutPictureSavesTheNextFrameInTheDataFolderUnderANewBareName) {
     testsupport::TempFolder dir;
     dir.write("s.txt", "put-picture foto1\nexpect file foto1.png\n");

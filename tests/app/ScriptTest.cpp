@@ -81,7 +81,7 @@ TEST(CommandLine, OptionsAndTheirErrors) {
                                     "--seed", "7", "--size", "2208x1242", "--fps", "30"},
                                    error);
     ASSERT_TRUE(o) << error;
-    EXPECT_TRUE(o->headless);  // a script always runs offscreen
+    EXPECT_FALSE(o->headless);  // a script runs in the window when there is a display
     EXPECT_EQ(o->script, "s.txt");
     EXPECT_EQ(o->dataDir, "/tmp/d");
     EXPECT_EQ(o->startScene, "MenuDidaticos");
@@ -89,7 +89,7 @@ TEST(CommandLine, OptionsAndTheirErrors) {
     EXPECT_EQ(o->width, 2208);
     EXPECT_EQ(o->height, 1242);
     EXPECT_EQ(o->fps, 30);
-    for (auto bad : std::vector<std::vector<std::string>>{{"--size", "big"}, {"--fps", "0"}, {"--seed"}, {"--what"}}) {
+    for (auto bad : std::vector<std::vector<std::string>>{{"--size", "big"}, {"--fps", "0"}, {"--seed"}, {"--what"}, {"--headless", "--window"}}) {
         EXPECT_FALSE(app::parseCommandLine(bad, error));
         EXPECT_FALSE(error.empty());
     }

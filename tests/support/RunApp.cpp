@@ -29,7 +29,17 @@ AppRun runAppAt(const std::string& executable, const std::vector<std::string>& a
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
 
-    std::vector<std::string> argvStore = {executable};
+    std::vector<std::string> argvStore;
+#ifdef MEADOW_APP_EMULATOR
+    // A cross build runs the app under the emulator that runs the tests, words split at spaces
+    // (no binfmt handler is needed).
+    for (std::string_view rest = MEADOW_APP_EMULATOR; !rest.empty();) {
+        const auto space = rest.find(' ');
+        if (space != 0) argvStore.emplace_back(rest.substr(0, space));
+        rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    }
+#endif
+    argvStore.push_back(executable);
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argvStore) argv.push_back(a.data());
@@ -51,7 +61,7 @@ AppRun runAppAt(const std::string& executable, const std::vector<std::string>& a
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {

@@ -74,7 +74,7 @@ TEST(HammingMatcher, EveryPopcountPathGivesTheSameBestAndSecondBest) {
             ASSERT_TRUE(reference.setPath(HammingPath::Portable));
             std::vector<int> wantNearest, gotNearest;
             const auto want = reference.match(query, 256, 1.01f, &wantNearest);
-            for (const HammingPath path : {HammingPath::Popcnt, HammingPath::Avx2, HammingPath::Avx512}) {
+            for (const HammingPath path : {HammingPath::Popcnt, HammingPath::Avx2, HammingPath::Avx512, HammingPath::Neon}) {
                 HammingMatcher other = reference;
                 if (!other.setPath(path)) continue;
                 SCOPED_TRACE(std::string(page) + ", " + engine::hammingPathName(path) + ", " + std::to_string(rows) + " rows");
