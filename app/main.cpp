@@ -16,6 +16,7 @@
 #include "engine/ar/TrackingPipeline.h"
 #include "engine/core/World.h"
 #include "engine/media/CameraRecording.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/CameraChoice.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Desktop.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
         setenv("MEADOW_DATA_DIR", options->dataDir.c_str(), 1);
         engine::DataFolder::setCurrent(std::make_unique<engine::DataFolder>(options->dataDir));
     }
+    // Saves cut short by a kill leave their temporary files in the picture folder.
+    engine::removeStaleTemporaries(engine::DataFolder::current().path());
     engine::Settings::loadDefault();
     if (const auto cert = engine::Settings::get("extraTrustedCertificate"); !cert.empty())
         engine::WebClient::current().setExtraTrustedCertificate(cert);
