@@ -108,12 +108,11 @@ int main(int argc, char** argv) {
         engine::Desktop::setCurrent(std::make_unique<engine::Desktop>(std::make_shared<engine::LoggingProcessSpawner>()));
 
     const std::string first = options->startScene.empty() ? scenes->firstScene() : options->startScene;
-    if (first.empty()) {
+    // A first scene that cannot open (or none, from a damaged build list) leaves a message with the
+    // way to the login panel, as any other.
+    if (first.empty())
         std::cerr << "meadow-steps: no scene to open first (see the log above)\n";
-        return 1;
-    }
-    // A first scene that cannot open leaves a message with the way to the login panel, as any other.
-    if (!world.openSceneNow(first))
+    if (!world.openSceneNow(first) && !first.empty())
         std::cerr << "meadow-steps: the scene \"" << first << "\" could not be opened (see the log above)\n";
 
     if (!options->script.empty()) {
