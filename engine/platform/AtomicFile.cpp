@@ -78,8 +78,11 @@ std::optional<double> processStart(pid_t pid) {
     while (system >> key)
         if (key == "btime" && system >> bootTime) break;
     const long ticks = ::sysconf(_SC_CLK_TCK);
-    if (bootTime < 0 || ticks <= 0 || field.empty()) return std::nullopt;
-    return double(bootTime) + std::stod(field) / double(ticks);
+    unsigned long long sinceBoot = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), sinceBoot);
+    if (bootTime < 0 || ticks <= 0 || error != std::errc() || end != field.data() + field.size() || field.empty())
+        return std::nullopt;
+    return double(bootTime) + double(sinceBoot) / double(ticks);
 }
 
 // Whether the process that wrote a file last changed at `written` may still be running: a
