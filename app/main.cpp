@@ -17,6 +17,7 @@
 #include "engine/ar/TrackingPipeline.h"
 #include "engine/core/World.h"
 #include "engine/media/CameraRecording.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/CameraChoice.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Desktop.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
         setenv("MEADOW_DATA_DIR", options->dataDir.c_str(), 1);
         engine::DataFolder::setCurrent(std::make_unique<engine::DataFolder>(options->dataDir));
     }
+    // Saves cut short by a kill leave their temporary files in the picture folder.
+    engine::removeStaleTemporaries(engine::DataFolder::current().path());
     engine::Settings::loadDefault();
     if (const auto cert = engine::Settings::get("extraTrustedCertificate"); !cert.empty())
         engine::WebClient::current().setExtraTrustedCertificate(cert);
@@ -113,12 +116,11 @@ int main(int argc, char** argv) {
         engine::Desktop::setCurrent(std::make_unique<engine::Desktop>(std::make_shared<engine::LoggingProcessSpawner>()));
 
     const std::string first = options->startScene.empty() ? scenes->firstScene() : options->startScene;
-    if (first.empty()) {
+    // A first scene that cannot open (or none, from a damaged build list) leaves a message with the
+    // way to the login panel, as any other.
+    if (first.empty())
         std::cerr << "meadow-steps: no scene to open first (see the log above)\n";
-        return 1;
-    }
-    // A first scene that cannot open leaves a message with the way to the login panel, as any other.
-    if (!world.openSceneNow(first))
+    if (!world.openSceneNow(first) && !first.empty())
         std::cerr << "meadow-steps: the scene \"" << first << "\" could not be opened (see the log above)\n";
 
     if (!options->script.empty()) {

@@ -1,7 +1,10 @@
 // The login's answer: the user name on the first line, the web service's answer after it. The
-// same steps the login takes once the request is done (shell/Login.cpp): clean the answer, check
-// it, store the record, the user name and the progress records, then read them back the way the
-// app does. Every step is the system's own function.
+// same steps the login takes once the request is done (shell/Login.cpp): read the answer, store
+// the record, the user name and the progress records, then read them back the way the app does.
+// Every step is the system's own function. Whatever the page, an answer of another status never
+// logs in, the stored record holds no control character, and the log line holds no field but
+// the pupil's ID.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +16,7 @@
 #include "shell/Aluno.h"
 #include "shell/NomesPlayerPrefs.h"
 #include "shell/RegistroProgresso.h"
-#include "shell/Uteis.h"
+#include "shell/RespostaLogin.h"
 #include "shell/controleGeral.h"
 
 namespace {
@@ -46,8 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string usuario = lineEnd == std::string::npos ? std::string() : input.substr(0, lineEnd);
     const std::string texto = lineEnd == std::string::npos ? input : input.substr(lineEnd + 1);
 
-    const std::string resposta = Uteis::LimpaDados(texto);
-    if (resposta == "0" || !Aluno::RegistroValido(resposta)) return 0;
+    for (long outro : {0L, 101L, 204L, 302L, 500L})
+        require(RespostaLogin::Le(outro, texto).tipo == RespostaLogin::Tipo::SemConexao);
+    const RespostaLogin lida = RespostaLogin::Le(200, texto);
+    if (lida.tipo != RespostaLogin::Tipo::Aceito) {
+        // Nothing of a refused or invalid payload but its size reaches the log.
+        require(lida.linhaLog.empty() || lida.linhaLog == "RESP: 0" || lida.linhaLog.rfind("RESP: (", 0) == 0);
+        return 0;
+    }
+    const std::string& resposta = lida.registro;
+    require(Aluno::RegistroValido(resposta));
+    for (unsigned char c : resposta) require(c >= 0x20 && c != 0x7F);
+    const std::size_t campos = static_cast<std::size_t>(std::count(resposta.begin(), resposta.end(), '*')) + 1;
+    require(lida.linhaLog == engine::concat("RESP: registro de ", campos, " campos, Id ", resposta.substr(0, resposta.find('*'))));
     Aluno::Salva(resposta);
     prefs.setString(NomesPlayerPrefs::USUARIO, usuario);
     RegistroProgresso::inicializa(usuario);

@@ -11,7 +11,7 @@
 #include "shell/NomesPlayerPrefs.h"
 #include "shell/ObjetoDaCena.h"
 #include "shell/RegistroProgresso.h"
-#include "shell/Uteis.h"
+#include "shell/RespostaLogin.h"
 #include "shell/controleGeral.h"
 
 namespace meadow {
@@ -67,23 +67,28 @@ engine::Sequence Login::Logar() {
         Mensagem::Mostra(Mensagem::ERRO_INTERNET);
         co_return;
     }
-    const std::string resposta = Uteis::LimpaDados(request->text());
-    // An answer too big to be a record is not copied into the log whole.
-    if (resposta.size() <= Aluno::TAMANHO_MAXIMO_REGISTRO)
-        engine::Log::info("RESP: " + resposta);
-    else
-        engine::Log::info(engine::concat("RESP: (", resposta.size(), " bytes, grande demais para um registro)"));
-    if (resposta == "0") {
+    const RespostaLogin resposta = RespostaLogin::Le(request->httpStatus(), request->text());
+    if (!resposta.linhaLog.empty()) engine::Log::info(resposta.linhaLog);
+    switch (resposta.tipo) {
+    case RespostaLogin::Tipo::SemConexao:
+        engine::Log::warning(engine::concat("Login: a resposta (status ", request->httpStatus(),
+                                            ") não é a do serviço de login; nada foi guardado"));
+        Mensagem::Mostra(Mensagem::ERRO_INTERNET);
+        co_return;
+    case RespostaLogin::Tipo::Recusado:
         Mensagem::Mostra(Mensagem::LOGIN_INCORRETO);
         co_return;
-    }
-    // Checked before anything is stored, so a bad answer leaves no half-done login behind.
-    if (!Aluno::RegistroValido(resposta)) {
+    case RespostaLogin::Tipo::Invalido:
+        // Checked before anything is stored, so a bad answer leaves no half-done login behind.
         engine::Log::error("Login: a resposta não traz um registro de aluno válido; nada foi guardado");
         Mensagem::Mostra(Mensagem::RESPOSTA_INVALIDA);
         co_return;
+    case RespostaLogin::Tipo::Aceito:
+        break;
     }
-    Aluno::Salva(resposta);
+    if (resposta.removidos > 0)
+        engine::Log::warning(engine::concat("Login: ", resposta.removidos, " caracteres de controle tirados do registro"));
+    Aluno::Salva(resposta.registro);
     engine::PreferenceStore::current().setString(NomesPlayerPrefs::USUARIO, usuario);
     RegistroProgresso::inicializa(usuario);
     engine::Scenes::load("menuPrincipal");

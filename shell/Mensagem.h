@@ -21,6 +21,10 @@ public:
     static inline const std::string TELA_NAO_ABRIU =
         "Não foi possível abrir esta tela.\nToque em Voltar. Se acontecer de novo, reinstale o aplicativo.";
     static inline const std::string VOLTAR = "Voltar";
+    // The same when every way back failed too: the button closes the app.
+    static inline const std::string APP_NAO_ABRIU =
+        "Não foi possível abrir as telas.\nToque em Fechar e reinstale o aplicativo.";
+    static inline const std::string FECHAR = "Fechar";
 
     // Creates a box from Estaticos.CaixaMsg at the scene's top level showing txt.
     static void Mostra(const std::string& txt);

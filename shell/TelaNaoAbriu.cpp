@@ -10,6 +10,7 @@
 #include "shell/CaixaSimples.h"
 #include "shell/Mensagem.h"
 #include "shell/Msg.h"
+#include "shell/controleGeral.h"
 
 namespace meadow {
 
@@ -47,11 +48,18 @@ bool TelaNaoAbriu::ePassagem(const std::string& cena) {
 void TelaNaoAbriu::sceneOpened(engine::World& world, engine::Scene&) {
     // A scene that opened after the failure is where the pupil is now: no message.
     falhou_.reset();
+    if (!ePassagem(world.activeSceneName())) {
+        falhadas_.clear();
+        oferecidas_.clear();
+    }
     abertas_.push_back(world.activeSceneName());
     if (abertas_.size() > kLembradas) abertas_.pop_front();
 }
 
-void TelaNaoAbriu::sceneFailed(engine::World&, const std::string& scene, const engine::Failure&) { falhou_ = scene; }
+void TelaNaoAbriu::sceneFailed(engine::World&, const std::string& scene, const engine::Failure&) {
+    falhou_ = scene;
+    falhadas_.insert(scene);
+}
 
 void TelaNaoAbriu::update(engine::World& world) {
     if (!falhou_) return;
@@ -61,16 +69,23 @@ void TelaNaoAbriu::update(engine::World& world) {
 }
 
 std::string TelaNaoAbriu::cenaDeVolta(const engine::World& world, const std::string& falhou) const {
+    const auto serve = [&](const std::string& cena) {
+        return !cena.empty() && cena != falhou && !falhadas_.count(cena) && !oferecidas_.count({falhou, cena});
+    };
     for (auto it = abertas_.rbegin(); it != abertas_.rend(); ++it)
-        if (*it != falhou && !it->empty() && !ePassagem(*it)) return *it;
-    if (falhou != "menuPrincipal") return "menuPrincipal";
+        if (!ePassagem(*it) && serve(*it)) return *it;
+    if (serve("menuPrincipal")) return "menuPrincipal";
     const std::string primeira = world.sceneSource() ? world.sceneSource()->firstScene() : std::string();
-    return primeira != falhou ? primeira : std::string();
+    return serve(primeira) ? primeira : std::string();
 }
 
 void TelaNaoAbriu::mostra(engine::World& world, const std::string& falhou) {
     const std::string volta = cenaDeVolta(world, falhou);
-    engine::Log::info(engine::concat("TelaNaoAbriu: \"", falhou, "\" não abriu; Voltar leva a \"", volta, "\""));
+    if (volta.empty())
+        engine::Log::info(engine::concat("TelaNaoAbriu: \"", falhou, "\" não abriu e não há tela para onde voltar; Fechar fecha o aplicativo"));
+    else
+        engine::Log::info(engine::concat("TelaNaoAbriu: \"", falhou, "\" não abriu; Voltar leva a \"", volta, "\""));
+    oferecidas_.insert({falhou, volta});
     Msg& msg = novaCaixa(world);
     engine::SceneObject* raiz = &msg.object();
     while (raiz->parent()) raiz = raiz->parent();
@@ -78,9 +93,13 @@ void TelaNaoAbriu::mostra(engine::World& world, const std::string& falhou) {
     if (auto* canvas = caixa.getComponent<engine::Canvas>()) canvas->sortingOrder = kNaFrente;
     // Taps reach the box even where the scene has no dispatcher or has switched its own off.
     caixa.addComponent<engine::EventSystem>();
-    msg.ColocaAviso(Mensagem::TELA_NAO_ABRIU, Mensagem::VOLTAR, [volta, alvo = engine::ObjectRef(caixa)] {
-        if (engine::World* w = alvo ? alvo->world() : nullptr; w && !volta.empty()) w->loadScene(volta);
-    });
+    if (volta.empty()) {
+        msg.ColocaAviso(Mensagem::APP_NAO_ABRIU, Mensagem::FECHAR, [] { controleGeral::facharAplicativo(); });
+    } else {
+        msg.ColocaAviso(Mensagem::TELA_NAO_ABRIU, Mensagem::VOLTAR, [volta, alvo = engine::ObjectRef(caixa)] {
+            if (engine::World* w = alvo ? alvo->world() : nullptr) w->loadScene(volta);
+        });
+    }
     caixa_ = caixa;
 }
 

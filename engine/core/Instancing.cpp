@@ -1,7 +1,9 @@
 // New objects: made empty, or deep copies of a template or another object, whose references
 // into the original are pointed at the copy.
 #include <functional>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -75,6 +77,30 @@ struct TreeCopy {
     }
 };
 
+// Deeper than any content goes (its trees are a dozen objects deep with their templates in them).
+constexpr int kDeepest = 64;
+
+// Why a copy of `original` may not go under `parent`; empty when it may. A copy inside a copy of
+// the same original is a template that copies itself (a gallery whose thumbnail is the gallery):
+// each copy would make the next, without end.
+std::string refusal(const SceneObject& original, const SceneObject* parent) {
+    const std::uint64_t lineage = original.lineage();
+    int depth = 0;
+    for (const SceneObject* a = parent; a; a = a->parent()) {
+        if (a->copiedFrom() == lineage) return concat("it would go inside a copy of itself (\"", a->path(), "\")");
+        if (++depth >= kDeepest) return concat("it would lie over ", kDeepest, " objects deep");
+    }
+    return {};
+}
+
+// One line per original for the run: a refused cycle is usually asked for again and again.
+bool firstRefusal(std::uint64_t lineage) {
+    static std::mutex mutex;
+    static std::unordered_set<std::uint64_t> told;
+    std::lock_guard lock(mutex);
+    return told.insert(lineage).second;
+}
+
 } // namespace
 
 SceneObject& World::place(std::shared_ptr<SceneObject> object, SceneObject* parent, const char* what) {
@@ -93,6 +119,15 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent, bool keepWorld) {
+    if (const std::string why = refusal(original, parent); !why.empty()) {
+        if (firstRefusal(original.lineage()))
+            Log::error(concat("cannot instance \"", original.name(), "\": ", why, "; it is left out"));
+        // The caller gets an empty object that goes at the end of the frame.
+        SceneObject& empty = place(SceneObject::create(original.name() + "(Clone)"), parent, "instantiate into");
+        empty.setActive(false);
+        destroy(empty);
+        return empty;
+    }
     TreeCopy tree;
     auto copy = tree.copy(original);
     copy->setName(original.name() + "(Clone)");

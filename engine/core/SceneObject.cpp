@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -11,7 +12,11 @@ namespace engine {
 
 std::shared_ptr<SceneObject> SceneObject::create(std::string name) { return std::make_shared<SceneObject>(std::move(name)); }
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+}
+
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), serial_(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 SceneObject::~SceneObject() {
     for (auto& c : components_) c->orphan();
@@ -194,6 +199,7 @@ void SceneObject::removeComponent(Component& component) {
 
 std::shared_ptr<SceneObject> SceneObject::copyWithoutContents() const {
     auto copy = create(name_);
+    copy->copiedFrom_ = lineage();
     copy->tag_ = tag_;
     copy->layer_ = layer_;
     copy->activeSelf_ = activeSelf_;

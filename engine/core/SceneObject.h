@@ -2,6 +2,7 @@
 // A scene object: a named node of a scene's tree with a transform, an optional UI rectangle and
 // components. Objects are owned by their parent (or their scene, for roots); handles (Ref) reach
 // them safely. Destruction is carried out at the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -144,6 +145,11 @@ public:
     std::shared_ptr<SceneObject> copyWithoutContents() const;
     // Adds a child, as the last, to an object of no scene (nothing wakes).
     void appendBuiltChild(std::shared_ptr<SceneObject> child);
+    // What a copy was copied from: the first original of a chain of copies (a template, or an
+    // object never copied), the same for the copy of a copy; 0 for an object that is no copy.
+    // Instancing refuses to place a copy of something inside a copy of the same (a cycle).
+    std::uint64_t copiedFrom() const { return copiedFrom_; }
+    std::uint64_t lineage() const { return copiedFrom_ ? copiedFrom_ : serial_; }
 
     // Visits this object and its descendants, parent first.
     template <typename F>
@@ -184,6 +190,8 @@ private:
     Vec2 parentRectSize() const;
 
     std::string name_;
+    std::uint64_t serial_;
+    std::uint64_t copiedFrom_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

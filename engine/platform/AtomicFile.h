@@ -22,4 +22,9 @@ struct FileWriteResult {
 FileWriteResult writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                     WriteMode mode = WriteMode::ReplaceExisting);
 
+// Removes the temporary files that writes of processes now gone left in `folder` (a process
+// killed mid-write leaves its ".NAME.tmp-PID-N"); a live process's are never touched, nor any
+// other file. Returns how many were removed.
+std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
+
 } // namespace engine

@@ -1,7 +1,11 @@
 // The app's executable reaches OpenCV and FFmpeg only through the late module beside it. Each case
 // runs the app from a folder of its own (a link to the built executable) with the module as built,
-// without it, or with a damaged file in its place, and plays a script of what a pupil would see.
+// without it, or with a damaged file in its place (junk, the module cut short, another library),
+// and plays a script of what a pupil would see.
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Module { Built, Missing, Damaged };
+enum class Module { Built, Missing, Damaged, CutShort, Foreign };
 
 // The app and, as asked, its module in a fresh folder of the build tree (where a hard link works).
 fs::path appFolder(const std::string& name, Module module) {
@@ -30,7 +34,20 @@ fs::path appFolder(const std::string& name, Module module) {
     place(built, folder / built.filename());
     const fs::path file = folder / engine::LateModule::kFileName;
     if (module == Module::Built) place(built.parent_path() / engine::LateModule::kFileName, file);
+    // The build's record of the module goes with it, as an installer copies both.
+    if (module != Module::Missing) fs::copy_file(built.parent_path() / (std::string(engine::LateModule::kFileName) + ".sum"), file.string() + ".sum");
     if (module == Module::Damaged) std::ofstream(file) << "not a shared module\n";
+    if (module == Module::CutShort) {
+        // Short of its code pages: mapping it as it is faults the process.
+        fs::copy_file(built.parent_path() / engine::LateModule::kFileName, file);
+        fs::resize_file(file, 100000);
+    }
+    if (module == Module::Foreign) {
+        // The system's zlib: a sound shared module, but not this one.
+        Dl_info info{};
+        EXPECT_NE(dladdr(reinterpret_cast<void*>(&zlibVersion), &info), 0);
+        fs::copy_file(info.dli_fname, file);
+    }
     return folder / built.filename();
 }
 
@@ -65,6 +82,8 @@ const Case kCases[] = {
     {"missing_ar", Module::Missing, kAr, kArWithoutTracker},
     {"damaged_opening", Module::Damaged, {}, kOpeningWithoutMovie},
     {"damaged_ar", Module::Damaged, kAr, kArWithoutTracker},
+    {"cut_short_opening", Module::CutShort, {}, kOpeningWithoutMovie},
+    {"foreign_ar", Module::Foreign, kAr, kArWithoutTracker},
 };
 
 class LateModule : public ::testing::TestWithParam<Case> {};
@@ -84,7 +103,7 @@ TEST_P(LateModule, TheAppFindsItBesideItselfOrGoesOnWithout) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const auto run = testsupport::runAppAt(app.string(), args, {"MEADOW_PROBESITES=http://127.0.0.1:9/"});
     EXPECT_EQ(run.status, 0) << run.output;
-    if (c.module == Module::Damaged) {
+    if (c.module != Module::Built && c.module != Module::Missing) {
         EXPECT_NE(run.output.find("meadow-vision-movies.so"), std::string::npos) << run.output;
     }
     fs::remove_all(app.parent_path());

@@ -23,6 +23,7 @@
 #include "shell/Login.h"
 #include "shell/Mensagem.h"
 #include "shell/Msg.h"
+#include "shell/RespostaLogin.h"
 #include "shell/Uteis.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/RunApp.h"
@@ -178,7 +179,11 @@ TEST_F(LoginPanel, AcceptedLoginStoresTheRecordAndFreshProgressAndOpensTheMenu) 
     EXPECT_EQ(store.getString("atvPixelCompletasana"), "N|N|N|N|N|N|N|N|N|N|N|N|N");
     EXPECT_EQ(meadow::Aluno::Nome, "Ana Souza");
     EXPECT_TRUE(meadow::Aluno::TemLivro);
-    EXPECT_TRUE(engine::Log::contains("RESP: " + kAna));
+    // The log says what came, not who: no name, school, class or e-mail.
+    EXPECT_TRUE(engine::Log::contains("RESP: registro de 10 campos, Id 12"));
+    for (const auto& linha : engine::Log::lines())
+        for (const char* pessoal : {"Ana Souza", "ana@escola.test", "manhã", "*305*"})
+            EXPECT_EQ(linha.find(pessoal), std::string::npos) << linha;
     // The password is in neither the store nor the log.
     EXPECT_EQ(arquivosDoStore().find("maçã123"), std::string::npos);
     for (const auto& linha : engine::Log::lines()) EXPECT_EQ(linha.find("ma%C3%A7%C3%A3123"), std::string::npos) << linha;
@@ -227,13 +232,47 @@ TEST_F(LoginPanel, NamesAndPasswordsWithReservedCharactersArriveIntact) {
     EXPECT_EQ(fresh.store().getString("dados_aluno"), kEspecial);
 }
 
+// Only a 200 answer holding the marked element is the service's: any other status, whatever its
+// body, and a page without the element (a network's own sign-in page) are no answer at all.
+TEST(RespostaLogin, OnlyA200PageOfTheServiceCanLogIn) {
+    using Tipo = meadow::RespostaLogin::Tipo;
+    const std::string pagina = school::SchoolService::answerPage(kAna);
+    const struct {
+        long status;
+        std::string pagina;
+        Tipo tipo;
+    } casos[] = {
+        {200, pagina, Tipo::Aceito},
+        {101, pagina, Tipo::SemConexao},
+        {204, pagina, Tipo::SemConexao},
+        {302, pagina, Tipo::SemConexao},
+        {0, pagina, Tipo::SemConexao},
+        {200, "<html><body>Entre na rede da escola</body></html>", Tipo::SemConexao},
+        {200, school::SchoolService::answerPage("0"), Tipo::Recusado},
+        {200, school::SchoolService::answerPage(""), Tipo::Invalido},
+    };
+    for (const auto& c : casos) {
+        const auto lida = meadow::RespostaLogin::Le(c.status, c.pagina);
+        EXPECT_EQ(lida.tipo, c.tipo) << c.status << " " << c.pagina;
+        EXPECT_EQ(lida.registro.empty(), c.tipo != Tipo::Aceito);
+    }
+}
+
 TEST_F(LoginPanel, AnswerPagesAreReadOnlyForAValidRecord) {
+    const std::string comControle = "12*N*Ana\x01 Souza\x7f*305*5A*\x1b[31m\xc2\x85manhã*c*d*ana@escola.test\t";
     const struct {
         std::string pagina;
         bool aceito;
-        std::string mensagem;
+        std::string mensagem;  // or, when accepted, the record stored
+        int status = 200;
     } casos[] = {
-        {"<html><body>Erro interno</body></html>", false, Mensagem::RESPOSTA_INVALIDA},
+        {"<html><body>Erro interno</body></html>", false, Mensagem::ERRO_INTERNET},
+        // A record, but not in an answer of the service.
+        {school::SchoolService::answerPage(kAna), false, Mensagem::ERRO_INTERNET, 302},
+        {school::SchoolService::answerPage(kAna), false, Mensagem::ERRO_INTERNET, 201},
+        {school::SchoolService::answerPage(kAna), false, Mensagem::ERRO_INTERNET, 203},
+        // Control characters never reach the store.
+        {school::SchoolService::answerPage(comControle), true, "12*N*Ana Souza*305*5A*[31mmanhã*c*d*ana@escola.test"},
         {school::SchoolService::answerPage("0"), false, Mensagem::LOGIN_INCORRETO},
         {school::SchoolService::answerPage("12*N*Ana*305*a*b*c*d"), false, Mensagem::RESPOSTA_INVALIDA},
         {school::SchoolService::answerPage("x*N*Ana*305*a*b*c*d*e"), false, Mensagem::RESPOSTA_INVALIDA},
@@ -242,15 +281,18 @@ TEST_F(LoginPanel, AnswerPagesAreReadOnlyForAValidRecord) {
          Mensagem::RESPOSTA_INVALIDA},
         {school::SchoolService::answerPage("12*N*Ana*305*a*b*c*d*e" + std::string(70 * 1024, '*')), false,
          Mensagem::RESPOSTA_INVALIDA},
-        {"<p>a ^ b</p><span id=\"Label1\">" + kAna + "</span></form>", true, ""},
+        {"<p>a ^ b</p><span id=\"Label1\">" + kAna + "</span></form>", true, kAna},
     };
     for (const auto& c : casos) {
-        servico.setAnswerOverride(c.pagina);
+        servico.setAnswerOverride(c.pagina, c.status);
         entra("ana", "maçã123");
         aguarda();
         if (c.aceito) {
             ASSERT_TRUE(menuAberto()) << c.pagina;
-            EXPECT_EQ(fresh.store().getString("dados_aluno"), kAna);
+            EXPECT_EQ(fresh.store().getString("dados_aluno"), c.mensagem);
+            fresh.store().deleteAll();
+            world.loadScene("menuPrincipal");
+            aguarda();
         } else {
             ASSERT_FALSE(mensagens().empty()) << c.pagina;
             EXPECT_EQ(mensagens().back(), c.mensagem) << c.pagina;

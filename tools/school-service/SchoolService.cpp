@@ -56,6 +56,7 @@ struct SchoolService::Impl {
     int port = -1;
     std::mutex overrideMutex;
     std::optional<std::string> answerOverride;
+    int overrideStatus = 200;
 
     Impl(Accounts a, const CertificateFiles& files)
         : accounts(std::move(a)), server(files.certificate.c_str(), files.key.c_str()) {}
@@ -71,9 +72,11 @@ struct SchoolService::Impl {
         // Absent parameters count as empty texts, as an empty login form sends them.
         const std::string usuario = request.get_param_value("usuario");
         std::optional<std::string> page;
+        int status = 200;
         {
             std::lock_guard lock(overrideMutex);
             page = answerOverride;
+            status = overrideStatus;
         }
         const char* outcome = "answered with the override page";
         if (!page) {
@@ -82,6 +85,7 @@ struct SchoolService::Impl {
             page = answerPage(record.value_or("0"));
         }
         engine::Log::info(engine::concat("school-service: ", portal, " login ", quoted(usuario), ": ", outcome));
+        response.status = status;
         response.set_content(*page, kHtml);
     }
 };
@@ -144,9 +148,10 @@ void SchoolService::stop() {
     impl_->thread.join();
 }
 
-void SchoolService::setAnswerOverride(std::optional<std::string> html) {
+void SchoolService::setAnswerOverride(std::optional<std::string> html, int status) {
     std::lock_guard lock(impl_->overrideMutex);
     impl_->answerOverride = std::move(html);
+    impl_->overrideStatus = status;
 }
 
 std::string SchoolService::answerPage(const std::string& payload) {

@@ -25,9 +25,9 @@ public:
     // Stops listening and waits for the server thread. Safe to call twice.
     void stop();
 
-    // While set, every login is answered with exactly this page, whatever the credentials, so a
-    // client can be shown malformed answers. Empty: back to checking the accounts.
-    void setAnswerOverride(std::optional<std::string> html);
+    // While set, every login is answered with exactly this page and status, whatever the
+    // credentials, so a client can be shown malformed answers. Empty: back to checking the accounts.
+    void setAnswerOverride(std::optional<std::string> html, int status = 200);
 
     // The answer page for a payload ("0" or a student record), as the service sends it.
     static std::string answerPage(const std::string& payload);

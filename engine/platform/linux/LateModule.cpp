@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/LateModuleCheck.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,14 @@ struct Loader {
         if (!file.is_absolute()) {
             std::lock_guard lock(mutex);
             error = "the executable's folder is unknown";
+            finished = true;
+            done.notify_all();
+            return;
+        }
+        // Only the very file the build made: a damaged one would fault the process once mapped.
+        if (std::string why = checkLateModule(file); !why.empty()) {
+            std::lock_guard lock(mutex);
+            error = std::move(why);
             finished = true;
             done.notify_all();
             return;

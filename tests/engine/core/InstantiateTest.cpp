@@ -101,6 +101,73 @@ TEST(Instantiate, WithoutParentLandsInTheActiveSceneAtTheOriginalsWorldPlacement
     EXPECT_NEAR(copy.position().y, 2, 1e-4);
 }
 
+namespace {
+
+// Copies its model under itself whenever it is enabled, as a gallery places its thumbnails.
+class Copier : public engine::Component {
+public:
+    ObjectRef Modelo;
+    bool freshModel = false;  // copies a new object of its own each time instead
+    void onEnable() override {
+        if (freshModel) {
+            auto seed = SceneObject::create("Seed");
+            seed->addComponent<Copier>().freshModel = true;
+            engine::instantiate(*seed, &object());
+        } else if (Modelo) {
+            for (int i = 0; i < 3; ++i) engine::instantiate(*Modelo, &object());
+        }
+    }
+};
+const engine::Registration<Copier> copierRegistration("TestCopier", [](engine::TypeBuilder<Copier>& t) {
+    t.field("Modelo", &Copier::Modelo);
+});
+
+std::size_t objectsIn(const World& world) {
+    std::size_t n = 0;
+    world.forEachObject(true, [&](SceneObject&) { return ++n, true; });
+    return n;
+}
+
+} // namespace
+
+// Templates that copy themselves, directly or through another, or a chain of copies that never
+// ends: each is cut off with one log line, and the frame ends.
+TEST(Instantiate, RefusesACopyInsideACopyOfItselfAndChainsTooDeep) {
+    engine::Log::setSink(nullptr);
+    auto self = SceneObject::create("Self");  // its model is itself
+    self->addComponent<Copier>().Modelo = ObjectRef(*self);
+    auto a = SceneObject::create("A");  // A's model is B, whose model is A
+    auto b = SceneObject::create("B");
+    a->addComponent<Copier>().Modelo = ObjectRef(*b);
+    b->addComponent<Copier>().Modelo = ObjectRef(*a);
+    auto grower = SceneObject::create("Grower");
+    grower->addComponent<Copier>().freshModel = true;
+
+    const struct {
+        const SceneObject* model;
+        std::size_t objects;  // in the world afterwards, the root included
+        const char* line;
+    } cases[] = {
+        // The copy's model is the copy itself, which it may not hold.
+        {self.get(), 2, "cannot instance \"Self(Clone)\": it would go inside a copy of itself (\"Root/Self(Clone)\")"},
+        // A holds three of B; none of them may hold an A again.
+        {a.get(), 2 + 3, "cannot instance \"A\": it would go inside a copy of itself (\"Root/A(Clone)\")"},
+        {grower.get(), 64, "cannot instance \"Seed\": it would lie over 64 objects deep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model->name());
+        engine::Log::clear();
+        World world;
+        auto& root = world.createObject("Root");
+        world.instantiate(*c.model, &root);
+        for (int i = 0; i < 3; ++i) world.frame(1.0 / 60);
+        EXPECT_EQ(objectsIn(world), c.objects);
+        EXPECT_EQ(engine::Log::count(), 1u) << testing::PrintToString(engine::Log::lines());
+        EXPECT_TRUE(engine::Log::contains(c.line)) << testing::PrintToString(engine::Log::lines());
+    }
+    engine::Log::restoreDefaultSink();
+}
+
 TEST(Events, BindingsRaiseInOrderWithTheirFixedArgument) {
     World world;
     engine::Log::setSink(nullptr);

@@ -51,10 +51,12 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::AudioDevice::init();
         scratch = new videotest::Scratch();
-        moviePath = *scratch / "opening.mp4";
-        videotest::writeClip(moviePath, {.width = 64, .height = 36, .fps = 10, .colours = kPalette, .soundSeconds = 0.8});
+        content = new videotest::ContentFolder(scratch->path());
+        videotest::writeClip(*scratch / "Movies" / movieName,
+                             {.width = 64, .height = 36, .fps = 10, .colours = kPalette, .soundSeconds = 0.8});
     }
     static void TearDownTestSuite() {
+        delete content;
         delete scratch;
         engine::AudioDevice::shutdown();
     }
@@ -84,7 +86,8 @@ protected:
     }
 
     static inline videotest::Scratch* scratch = nullptr;
-    static inline std::filesystem::path moviePath;
+    static inline videotest::ContentFolder* content = nullptr;
+    static inline const std::string movieName = "opening.mp4";
     int finishedCount = 0;
     double endedAt = -1;
     engine::World world;
@@ -92,7 +95,7 @@ protected:
 
 TEST_F(MoviePlayerTest, GameTimeStandsWhileTheMoviePlaysOnTopThenResumes) {
     auto& starter = world.createObject("Video").addComponent<MovieStarter>();
-    starter.movie = moviePath.string();
+    starter.movie = movieName;
     world.frame(kFrame);  // start(): the wait begins, then the movie
     ASSERT_TRUE(MoviePlayer::isPlaying());
     const double startedAt = engine::Time::unscaledTime();
@@ -162,7 +165,7 @@ TEST_F(MoviePlayerTest, TheGamesTimeScaleComesBackEvenIfChangedDuringTheMovie) {
     auto& setter = world.createObject("Pause").addComponent<ScaleSetter>();
     engine::Time::setTimeScale(0.5f);
     world.frame(kFrame);
-    ASSERT_TRUE(MoviePlayer::play(moviePath.string()));
+    ASSERT_TRUE(MoviePlayer::play(movieName));
     world.frame(kFrame);
     setter.scale = 2;  // set in an update during the movie
     const double gameTime = world.time().time;
@@ -171,7 +174,7 @@ TEST_F(MoviePlayerTest, TheGamesTimeScaleComesBackEvenIfChangedDuringTheMovie) {
     EXPECT_TRUE(MoviePlayer::isPlaying());
 
     // A second movie replaces the first, which counts as finished.
-    ASSERT_TRUE(MoviePlayer::play(moviePath.string()));
+    ASSERT_TRUE(MoviePlayer::play(movieName));
     EXPECT_EQ(finishedCount, 1);
     EXPECT_EQ(world.time().timeScale, 0.0f);
     for (int n = 0; n < 48; ++n) world.frame(kFrame);
@@ -183,9 +186,9 @@ TEST_F(MoviePlayerTest, TheGamesTimeScaleComesBackEvenIfChangedDuringTheMovie) {
 }
 
 TEST_F(MoviePlayerTest, AnUnplayableMovieEndsAtOnceAndHoldsNothing) {
-    const auto junk = *scratch / "junk.mp4";
-    std::ofstream(junk, std::ios::binary) << std::string(2048, '\x11');
-    for (const std::string& path : {std::string("AnimacaoQUENAOEXISTE.mp4"), junk.string(), std::string("../x.mp4")}) {
+    std::ofstream(*scratch / "Movies" / "junk.mp4", std::ios::binary) << std::string(2048, '\x11');
+    const std::string fullPath = (*scratch / "Movies" / movieName).string();  // a good movie, but by its full path
+    for (const std::string& path : {std::string("AnimacaoQUENAOEXISTE.mp4"), std::string("junk.mp4"), std::string("../x.mp4"), fullPath}) {
         engine::Log::clear();
         finishedCount = 0;
         const double gameTime = world.time().time;
@@ -208,7 +211,7 @@ TEST_F(MoviePlayerTest, TouchesDoNotGetThroughWhileTheMoviePlays) {
     engine::InputFeed::reset();
     engine::InputFeed::pointerDown({10, 10});  // held before the movie
     engine::InputFeed::beginFrame();
-    ASSERT_TRUE(MoviePlayer::play(moviePath.string()));
+    ASSERT_TRUE(MoviePlayer::play(movieName));
     engine::InputFeed::pointerUp({10, 10});
     engine::InputFeed::beginFrame();
     EXPECT_FALSE(engine::Input::pointerHeld());  // a lift still gets through

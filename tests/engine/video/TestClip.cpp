@@ -157,4 +157,17 @@ Scratch::~Scratch() {
     std::filesystem::remove_all(path_, ec);
 }
 
+ContentFolder::ContentFolder(const std::filesystem::path& folder) {
+    if (const char* env = std::getenv("MEADOW_CONTENT_DIR")) before_ = env;
+    std::filesystem::create_directories(folder / "Movies");
+    setenv("MEADOW_CONTENT_DIR", folder.c_str(), 1);
+}
+
+ContentFolder::~ContentFolder() {
+    if (before_)
+        setenv("MEADOW_CONTENT_DIR", before_->c_str(), 1);
+    else
+        unsetenv("MEADOW_CONTENT_DIR");
+}
+
 } // namespace videotest

@@ -2,6 +2,7 @@
 // Tiny movie files for the video tests, encoded in-process with libavcodec (MPEG-4 video, AAC
 // sound, in MP4): every frame one solid colour, the sound a steady tone.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,22 @@ public:
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;
+};
+
+// While it lives, the content folder is `folder` (movies are only read from its Movies).
+class ContentFolder {
+public:
+    explicit ContentFolder(const std::filesystem::path& folder);
+    ~ContentFolder();
+    ContentFolder(const ContentFolder&) = delete;
+    ContentFolder& operator=(const ContentFolder&) = delete;
+
+private:
+    std::optional<std::string> before_;
 };
 
 } // namespace videotest

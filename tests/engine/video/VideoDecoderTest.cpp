@@ -163,8 +163,8 @@ TEST_F(VideoDecoderTest, UnusableFilesGiveAClearErrorAndALogLine) {
 
 TEST_F(VideoDecoderTest, MoviePathsStayInsideTheMoviesFolder) {
     EXPECT_EQ(engine::resolveMoviePath("AnimacaoABERTURA.mp4"), engine::moviesFolder() / "AnimacaoABERTURA.mp4");
-    EXPECT_EQ(engine::resolveMoviePath("/tmp/x.mp4"), std::filesystem::path("/tmp/x.mp4"));
-    for (const char* bad : {"", "../settings.json", "a/../../b.mp4", "a\\b.mp4"}) {
+    EXPECT_EQ(engine::resolveMoviePath("Livro/Pagina2.mp4"), engine::moviesFolder() / "Livro/Pagina2.mp4");
+    for (const char* bad : {"", "../settings.json", "a/../../b.mp4", "a\\b.mp4", "/tmp/x.mp4", "//etc/x.mp4"}) {
         engine::Log::clear();
         EXPECT_FALSE(engine::resolveMoviePath(bad)) << bad;
         EXPECT_TRUE(engine::Log::contains("movie:")) << bad;

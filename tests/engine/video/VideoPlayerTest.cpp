@@ -24,10 +24,11 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::AudioDevice::init();
         scratch = new videotest::Scratch();
-        clipPath = *scratch / "steps.mp4";
-        videotest::writeClip(clipPath, {.fps = 10, .colours = kPalette, .soundSeconds = 0.8});
+        content = new videotest::ContentFolder(scratch->path());
+        videotest::writeClip(*scratch / "Movies" / clipName, {.fps = 10, .colours = kPalette, .soundSeconds = 0.8});
     }
     static void TearDownTestSuite() {
+        delete content;
         delete scratch;
         engine::AudioDevice::shutdown();
     }
@@ -36,7 +37,7 @@ protected:
 
     VideoPlayer& makePlayer() {
         auto& player = world.createObject("Screen").addComponent<VideoPlayer>();
-        player.url = clipPath.string();
+        player.url = clipName;
         player.prepareCompleted.connect([this] { ++prepared; });
         player.loopPointReached.connect([this] { ++ends; });
         return player;
@@ -46,7 +47,8 @@ protected:
     static std::size_t due(double seconds) { return static_cast<std::size_t>(std::floor(seconds * 10 + 1e-6)); }
 
     static inline videotest::Scratch* scratch = nullptr;
-    static inline std::filesystem::path clipPath;
+    static inline videotest::ContentFolder* content = nullptr;
+    static inline const std::string clipName = "steps.mp4";
     int prepared = 0;
     int ends = 0;
     engine::World world;
@@ -178,7 +180,9 @@ TEST_F(VideoPlayerTest, PauseStopAndStandingGameTimeHoldThePictureAndTheSound) {
 }
 
 TEST_F(VideoPlayerTest, AnUnplayableFileLeavesThePlayerUnpreparedAndQuiet) {
-    for (const std::string url : {"NoSuchMovie.mp4", "../settings.json", ""}) {
+    // A movie is only ever a name in the content's Movies: not even a good clip by its full path.
+    const std::string fullPath = (*scratch / "Movies" / clipName).string();
+    for (const std::string& url : {std::string("NoSuchMovie.mp4"), std::string("../settings.json"), std::string(), fullPath}) {
         engine::Log::clear();
         VideoPlayer& player = makePlayer();
         player.url = url;
@@ -202,7 +206,7 @@ TEST_F(VideoPlayerTest, PlayOnAwakeApiOnlyAndCopies) {
     auto& object = world.createObject("Clock");
     object.setActive(false);
     auto& player = object.addComponent<VideoPlayer>();
-    player.url = clipPath.string();
+    player.url = clipName;
     player.playOnAwake = true;
     player.renderMode = engine::VideoRenderMode::APIOnly;
     player.loopPointReached.connect([this] { ++ends; });
