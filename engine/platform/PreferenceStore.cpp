@@ -168,7 +168,10 @@ CheckResult checkFile(sqlite3* db, const std::filesystem::path& file, bool atRes
 // On a failure `why` says what failed.
 int createSchemaIfMissing(sqlite3* db, std::string& why) {
     int rc = runOnce(db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) return rc;
+    if (rc != SQLITE_OK) {
+        why = describe(db, rc);
+        return rc;
+    }
     {
         Statement count(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'preferences'");
         rc = count.step();
