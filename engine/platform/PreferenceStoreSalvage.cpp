@@ -1,6 +1,7 @@
 #include "engine/platform/PreferenceStoreSalvage.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/PreferenceLeafScan.h"
 
 #include <sqlite3.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -296,6 +298,34 @@ bool readCopy(const Bytes& bytes, sqlite3_stmt* insert, std::set<std::int64_t>& 
     return readable;
 }
 
+// Copies the rows found on the leaf pages whose row ids the tree did not give, the newest of
+// each key; a key already salvaged through the tree keeps that value.
+WalkEnd copyLeafRows(const Bytes& bytes, std::size_t pageSize, const Bytes& ownHeader, sqlite3* into,
+                     const std::set<std::int64_t>& copied) {
+    std::map<std::string, LeafRow> newest;
+    for (LeafRow& row : rowsOnTableLeaves(bytes, pageSize, ownHeader)) {
+        if (copied.count(row.rowId)) continue;
+        auto found = newest.find(row.key);
+        if (found == newest.end()) newest.emplace(row.key, std::move(row));
+        else if (row.rowId > found->second.rowId) found->second = std::move(row);
+    }
+    Statement insert(into, "INSERT OR IGNORE INTO preferences (key, value) VALUES (?1, ?2)");
+    if (!insert.ok()) return {true, insert.error()};
+    for (const auto& [key, row] : newest) {
+        sqlite3_reset(insert.get());
+        sqlite3_bind_text64(insert.get(), 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        if (const auto* number = std::get_if<std::int64_t>(&row.value)) {
+            sqlite3_bind_int64(insert.get(), 2, *number);
+        } else {
+            const std::string& text = std::get<std::string>(row.value);
+            sqlite3_bind_text64(insert.get(), 2, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (int written = sqlite3_step(insert.get()); written != SQLITE_DONE)
+            return {true, concat("cannot write a salvaged key: ", sqlite3_errstr(written))};
+    }
+    return {};
+}
+
 } // namespace
 
 PreferenceSalvage salvagePreferences(const std::filesystem::path& damagedFile, sqlite3* into) {
@@ -309,6 +339,7 @@ PreferenceSalvage salvagePreferences(const std::filesystem::path& damagedFile, s
         result.problem = "not even one whole page";
         return result;
     }
+    const Bytes ownHeader(bytes->begin(), bytes->begin() + std::min(bytes->size(), kHeaderBytes));
     mendHeader(*bytes, pageSize);
     // Taken before anything is written into the fresh store.
     const std::optional<Bytes> firstPage = firstPageOf(into);
@@ -332,6 +363,14 @@ PreferenceSalvage salvagePreferences(const std::filesystem::path& damagedFile, s
         again.present = result.present;
         const bool readAgain = readCopy(*bytes, insert.get(), copied, again);
         if (again.writeFailed || (readAgain && !readable)) result = again;
+    }
+    // Rows the tree above them no longer leads to (its root page lost), read off the leaves.
+    if (!result.writeFailed && (!result.present || static_cast<std::int64_t>(copied.size()) < *result.present)) {
+        const WalkEnd end = copyLeafRows(*bytes, pageSize, ownHeader, into, copied);
+        if (end.writeFailed) {
+            result.writeFailed = true;
+            result.problem = end.note;
+        }
     }
     if (result.writeFailed || sqlite3_exec(into, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         if (!result.writeFailed) result.problem = sqlite3_errmsg(into);

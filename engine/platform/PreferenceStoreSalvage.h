@@ -2,7 +2,8 @@
 // Reads what can still be read from a damaged preference store file into another store, row by
 // row: a damaged page costs the rows on it, not the whole file. The damaged file is only read,
 // from a copy in memory, so it stays exactly as it was. A header SQLite cannot use is mended in
-// that copy, and a first page it cannot read is replaced by the one every store begins with.
+// that copy, and a first page it cannot read is replaced by the one every store begins with;
+// rows the table's tree no longer leads to are read off its leaf pages.
 // (The Debian SQLite library has no recovery API of its own, hence the walk over row ids.)
 #include <cstdint>
 #include <filesystem>

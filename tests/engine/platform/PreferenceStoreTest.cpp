@@ -429,22 +429,23 @@ TEST_F(PreferenceStoreTest, AFirstPageGoneCostsOnlyWhatItHeld) {
     const PupilStore pupil;
     struct Case {
         const char* name;
-        bool header;  // the file's first page, else the leaf of the lowest row ids
+        int page;     // counted from 1; 0 is the leaf of the lowest row ids
         bool zeroes;  // zeroed, else random bytes
     };
     const Case cases[] = {
-        {"first leaf zeroed", false, true},
-        {"first leaf overwritten", false, false},
-        {"header and schema page overwritten", true, false},
+        {"first leaf zeroed", 0, true},
+        {"first leaf overwritten", 0, false},
+        {"header and schema page overwritten", 1, false},
+        {"root page of the table overwritten", 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder.path());
         std::filesystem::create_directories(folder.path());
         pupil.write(file());
-        int page = 1;
+        int page = c.page;
         int lost = 0;
-        if (!c.header) {
+        if (page == 0) {
             sqlite3* db = nullptr;
             sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
             sqlite3_stmt* query = nullptr;
