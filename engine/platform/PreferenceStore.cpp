@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -74,10 +75,12 @@ bool isBusy(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// Two copies of the app starting together wait for each other this long per step, and retry
-// the whole opening a few times before the second one gives up on the file.
+// Two copies of the app starting together wait for each other this long per step. Some steps
+// fail at once instead (SQLite's way out of two connections waiting for each other, as when
+// both turn on the write-ahead log): the whole opening is then tried again after a pause, for
+// this long at most, before a copy gives up on the file.
 constexpr int kBusyTimeoutMs = 2000;
-constexpr int kOpenAttempts = 4;
+constexpr auto kOpenRetries = std::chrono::seconds(5);
 // The integrity check reads every page; a store far larger than ours must not hold up the start.
 constexpr auto kCheckTimeBound = std::chrono::seconds(2);
 
@@ -260,7 +263,12 @@ void PreferenceStore::openFile() {
         Log::warning(concat("preference store: ", dropped));
     bool salvaged = false;
     std::string busy;
-    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    const auto giveUp = std::chrono::steady_clock::now() + kOpenRetries;
+    // Only a busy file ends the tries for time; a salvage just made is always opened.
+    constexpr int kMostAttempts = 1000;
+    for (int attempt = 0; attempt < kMostAttempts && (busy.empty() || std::chrono::steady_clock::now() < giveUp); ++attempt) {
+        if (!busy.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5 * std::min(attempt, 20)));
+        busy.clear();
         sqlite3_close_v2(db_);
         db_ = nullptr;
         const bool rest = atRest(file_);
@@ -276,9 +284,9 @@ void PreferenceStore::openFile() {
         if (result.check == Check::Damaged) {
             if (salvaged)
                 return fallBackToMemory(concat(file_.string(), " is still unusable after starting afresh: ", result.reason));
-            if (!salvage(result.reason)) return;
-            salvaged = true;
-            --attempt;
+            const Salvage outcome = salvage(result.reason);
+            if (outcome == Salvage::InMemory) return;
+            salvaged = outcome == Salvage::Done;
             continue;
         }
         if (result.check == Check::Failed)
@@ -296,15 +304,17 @@ void PreferenceStore::openFile() {
     fallBackToMemory(concat("another copy of the app is holding ", file_.string(), " (", busy, ")"));
 }
 
-bool PreferenceStore::salvage(std::string_view reason) {
+PreferenceStore::Salvage PreferenceStore::salvage(std::string_view reason) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    const std::filesystem::path temporary = file_.string() + ".salvage";
+    const SalvageLock lock(file_);
+    if (lock.replacedMeanwhile()) return Salvage::Replaced;
+    removeLeftoverSalvages(file_);
+    const std::filesystem::path temporary = salvageFileFor(file_);
     auto removeTemporary = [&] {
         std::error_code ec;
         for (const char* part : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(temporary.string() + part, ec);
     };
-    removeTemporary();
 
     // The fresh store is written beside the damaged file and takes its place only when complete.
     sqlite3* fresh = nullptr;
@@ -336,7 +346,7 @@ bool PreferenceStore::salvage(std::string_view reason) {
         persistent_ = false;
         Log::error(concat("preference store: ", file_.string(), " ", reason, "; cannot write a fresh store beside it (",
                           failure, "): kept ", kept.kept, " keys in memory for this run, changes will not be kept"));
-        return false;
+        return Salvage::InMemory;
     }
     Log::warning(concat("preference store: ", file_.string(), " ", reason, "; moved it aside as ", replaced.aside.string(),
                         " and started a fresh store"));
@@ -348,7 +358,7 @@ bool PreferenceStore::salvage(std::string_view reason) {
         Log::info(line);
     else
         Log::warning(line);
-    return true;
+    return Salvage::Done;
 }
 
 void PreferenceStore::fallBackToMemory(std::string_view reason) {

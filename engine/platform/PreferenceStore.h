@@ -50,9 +50,11 @@ private:
     // Opens the file, or salvages it when damaged; failing that, the store runs in memory.
     void openFile();
     // Moves a damaged file aside with every key still readable from it in a fresh store in its
-    // place; false when no fresh store could be written (the store then runs in memory on what
-    // was kept, and the damaged file stays for the next start).
-    bool salvage(std::string_view reason);
+    // place. InMemory: no fresh store could be written; the store runs in memory on what was
+    // kept, and the damaged file stays for the next start. Replaced: another copy of the app
+    // salvaged the file meanwhile.
+    enum class Salvage { Done, InMemory, Replaced };
+    Salvage salvage(std::string_view reason);
     // Runs the store in memory for the rest of the run, on what the file holds when it can be read.
     void fallBackToMemory(std::string_view reason);
     void switchToMemory(std::string_view reason);

@@ -3,9 +3,14 @@
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
+#include <vector>
 #include <system_error>
 
 namespace engine {
@@ -37,7 +42,45 @@ std::filesystem::path freeAsideName(const std::filesystem::path& file) {
     return aside;
 }
 
+// A salvage of the largest file the store reads takes seconds; a lock held longer than this
+// belongs to a copy that hangs, and the salvage goes ahead without it.
+constexpr auto kLockWait = std::chrono::seconds(30);
+
 } // namespace
+
+// A lock of the file's own (flock, which SQLite's record locks do not see) on the damaged inode.
+SalvageLock::SalvageLock(const std::filesystem::path& file) : file_(file) {
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+SalvageLock::~SalvageLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool SalvageLock::replacedMeanwhile() const {
+    struct stat locked {};
+    struct stat current {};
+    if (fd_ < 0 || ::fstat(fd_, &locked) != 0) return false;
+    if (::stat(file_.c_str(), &current) != 0) return true;
+    return locked.st_ino != current.st_ino || locked.st_dev != current.st_dev;
+}
+
+std::filesystem::path salvageFileFor(const std::filesystem::path& file) {
+    return concat(file.string(), ".salvage-", ::getpid());
+}
+
+void removeLeftoverSalvages(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".salvage-";
+    std::error_code ec;
+    std::vector<std::filesystem::path> leftovers;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec))
+        if (entry.path().filename().string().starts_with(prefix)) leftovers.push_back(entry.path());
+    for (const auto& leftover : leftovers) std::filesystem::remove(leftover, ec);
+}
 
 StoreReplacement replaceDamagedStore(const std::filesystem::path& file, const std::filesystem::path& salvaged) {
     StoreReplacement result;

@@ -7,6 +7,28 @@
 
 namespace engine {
 
+// Held by the one copy of the app that salvages a damaged file: another copy finding the same
+// damage waits for it, then sees the file was replaced and opens the salvaged store instead.
+class SalvageLock {
+public:
+    explicit SalvageLock(const std::filesystem::path& file);
+    ~SalvageLock();
+    SalvageLock(const SalvageLock&) = delete;
+    SalvageLock& operator=(const SalvageLock&) = delete;
+
+    // The damaged file is no longer at its name: another copy put a salvaged store there.
+    bool replacedMeanwhile() const;
+
+private:
+    std::filesystem::path file_;
+    int fd_ = -1;
+};
+
+// The name a salvage of `file` by this process is written under, beside it.
+std::filesystem::path salvageFileFor(const std::filesystem::path& file);
+// Removes what salvages of `file` by processes now gone left behind (call with the lock held).
+void removeLeftoverSalvages(const std::filesystem::path& file);
+
 struct StoreReplacement {
     std::filesystem::path aside;  // where the damaged file's bytes now also lie
     std::string error;            // empty on success; the damaged file then has been replaced

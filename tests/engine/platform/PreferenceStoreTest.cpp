@@ -331,19 +331,49 @@ int inChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Keys "key0" … written in one transaction into a store the store itself made: thousands of
+// durable writes one by one would take a while.
+void writeKeys(const std::filesystem::path& file, int count, const std::function<std::string(int)>& valueOf) {
+    PreferenceStore(file).setString("usuario", "ana");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO preferences VALUES (?1, ?2)", -1, &insert, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const std::string key = engine::concat("key", i);
+        const std::string value = valueOf(i);
+        sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    }
+    sqlite3_finalize(insert);
+    ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
 int linesContaining(std::string_view text) {
     const auto lines = Log::lines();
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
-// Copies of the app that start together on an empty data folder all keep their keys in the one file.
+// Copies of the app that start together, on an empty data folder or on a damaged store, all
+// keep their keys in the one file; a damaged store is salvaged once.
 TEST_F(PreferenceStoreTest, CopiesStartingTogetherShareOneStore) {
     constexpr int kTrials = 8;
     constexpr int kCopies = 3;
+    constexpr int kOldKeys = 100;
+    std::string damaged;
+    writeKeys(file(), kOldKeys, [](int) { return std::string(40, 'o'); });
+    overwritePage(file(), pagesOf(file(), "sqlite_autoindex_preferences_1", "leaf").at(0).number);
+    damaged = readAll(file());
     int failedTrials = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
+        const bool onDamage = trial % 2 == 1;
         std::filesystem::remove_all(folder.path());
         std::filesystem::create_directories(folder.path());
+        if (onDamage) writeAll(file(), damaged);
         int gate[2];
         ASSERT_EQ(::pipe(gate), 0);
         std::vector<pid_t> copies;
@@ -374,7 +404,8 @@ TEST_F(PreferenceStoreTest, CopiesStartingTogetherShareOneStore) {
         }
         PreferenceStore store(file());
         for (int copy = 0; copy < kCopies; ++copy) allGood = allGood && store.getInt(engine::concat("copy", copy)) == copy + 1;
-        allGood = allGood && damagedCopies().empty();
+        for (int i = 0; onDamage && i < kOldKeys; ++i) allGood = allGood && store.hasKey(engine::concat("key", i));
+        allGood = allGood && damagedCopies().size() == (onDamage ? 1u : 0u);
         if (!allGood) ++failedTrials;
     }
     EXPECT_EQ(failedTrials, 0) << "trials in which a copy lost its keys, of " << kTrials;
@@ -397,10 +428,7 @@ TEST_F(PreferenceStoreTest, DamageSQLiteMissesIsFoundAtOpeningAndSalvaged) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder.path());
         std::filesystem::create_directories(folder.path());
-        {
-            PreferenceStore store(file());
-            for (int i = 0; i < kKeys; ++i) store.setString(engine::concat("key", i), engine::concat("value", i));
-        }
+        writeKeys(file(), kKeys, [](int i) { return engine::concat("value", i); });
         std::string bytes = readAll(file());
         c.damage(bytes);
         writeAll(file(), bytes);
@@ -418,7 +446,7 @@ TEST_F(PreferenceStoreTest, DamageSQLiteMissesIsFoundAtOpeningAndSalvaged) {
         }
         if (c.keepsAll) EXPECT_EQ(kept, kKeys);
         else EXPECT_GT(kept, kKeys / 2);
-        EXPECT_TRUE(Log::contains(engine::concat("kept ", kept, " keys of ")));
+        EXPECT_TRUE(Log::contains(engine::concat("kept ", kept + 1, " keys of "))) << "with \"usuario\"";
         store.setInt("written", 1);
         EXPECT_EQ(PreferenceStore(file()).getInt("written"), 1);
     }
@@ -545,10 +573,7 @@ private:
 // A start killed at any write or sync of the salvage leaves the next start to salvage just as much.
 TEST_F(PreferenceStoreTest, ASalvageKilledHalfwayIsDoneAgainAtTheNextStart) {
     constexpr int kKeys = 200;
-    {
-        PreferenceStore store(file());
-        for (int i = 0; i < kKeys; ++i) store.setString(engine::concat("key", i), std::string(60, static_cast<char>('a' + i % 26)));
-    }
+    writeKeys(file(), kKeys, [](int i) { return std::string(60, static_cast<char>('a' + i % 26)); });
     // A page of the key index: every row is still there to be salvaged.
     const auto indexPages = pagesOf(file(), "sqlite_autoindex_preferences_1", "leaf");
     ASSERT_FALSE(indexPages.empty());
@@ -598,10 +623,7 @@ TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenIsReadForTheRun) {
         std::filesystem::permissions(folder.path(), perms(0700));
         std::filesystem::remove_all(folder.path());
         std::filesystem::create_directories(folder.path());
-        {
-            PreferenceStore store(file());
-            for (int i = 0; i < kKeys; ++i) store.setInt(engine::concat("key", i), i);
-        }
+        writeKeys(file(), kKeys, [](int i) { return engine::concat(i); });
         const std::string before = readAll(file());
         std::filesystem::permissions(file(), c.filePerms);
         std::filesystem::permissions(folder.path(), c.folderPerms);
@@ -616,7 +638,7 @@ TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenIsReadForTheRun) {
             Log::clear();
             PreferenceStore store(file());
             int kept = 0;
-            for (int i = 0; i < kKeys; ++i) kept += store.getInt(engine::concat("key", i), -1) == i;
+            for (int i = 0; i < kKeys; ++i) kept += store.getString(engine::concat("key", i)) == engine::concat(i);
             store.setString("usuario", "bia");
             if (store.isPersistent()) return 2;
             if (kept != kKeys) return 3;
