@@ -21,6 +21,7 @@
 #include "engine/platform/CameraChoice.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Desktop.h"
+#include "engine/platform/FileSizeSignal.h"
 #include "engine/platform/MemoryReturn.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WebClient.h"
@@ -42,6 +43,7 @@ bool readFile(const std::string& path, std::string& text) {
 
 int main(int argc, char** argv) {
     engine::returnLargeBlocksToTheSystem();
+    engine::ignoreFileSizeSignal();
     std::string error;
     auto options = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {

@@ -2,16 +2,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/PreferenceStoreReplace.h"
 #include "engine/platform/PreferenceStoreSalvage.h"
+#include "engine/platform/StoreFileCheck.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <optional>
-#include <ctime>
 #include <system_error>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -67,23 +70,69 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-enum class Check { Good, Fresh, Damaged, Failed };
+bool isBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Two copies of the app starting together wait for each other this long per step. Some steps
+// fail at once instead (SQLite's way out of two connections waiting for each other, as when
+// both turn on the write-ahead log): the whole opening is then tried again after a pause, for
+// this long at most, before a copy gives up on the file.
+constexpr int kBusyTimeoutMs = 2000;
+constexpr auto kOpenRetries = std::chrono::seconds(5);
+// The integrity check reads every page; a store far larger than ours must not hold up the start.
+constexpr auto kCheckTimeBound = std::chrono::seconds(2);
+
+enum class Check { Good, Fresh, Damaged, Busy, Failed };
 struct CheckResult {
     Check check;
     std::string reason;
 };
 
-// Reads only: nothing is written to a file that may not be ours.
-CheckResult checkFile(sqlite3* db) {
+int stopAtDeadline(void* deadline) {
+    return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point*>(deadline);
+}
+
+// While a log lies beside the file, another copy of the app may be copying pages into it: its
+// bytes are checked only when it was at rest before we opened it, or when SQLite cannot read it.
+bool atRest(const std::filesystem::path& file) {
+    std::error_code ec;
+    return !std::filesystem::exists(file.string() + "-wal", ec) && !std::filesystem::exists(file.string() + "-shm", ec);
+}
+
+// Reads only: nothing is written to a file that may not be ours. Run inside one read
+// transaction, so a second copy of the app creating the store meanwhile is seen before or
+// after, never halfway.
+CheckResult checkInTransaction(sqlite3* db, const std::filesystem::path& file, bool atRest) {
     auto failure = [&](int rc) {
-        return CheckResult{isDamage(rc) ? Check::Damaged : Check::Failed, describe(db, rc)};
+        if (isDamage(rc)) return CheckResult{Check::Damaged, describe(db, rc)};
+        if (isBusy(rc)) return CheckResult{Check::Busy, describe(db, rc)};
+        // SQLite reads a header it does not know ("unsupported file format") as an error of its own.
+        if (std::string problem = databaseFileProblem(file); !problem.empty()) return CheckResult{Check::Damaged, problem};
+        return CheckResult{Check::Failed, describe(db, rc)};
     };
     {
+        Statement first(db, "SELECT count(*) FROM sqlite_schema");
+        int rc = first.step();
+        if (rc != SQLITE_ROW) return failure(rc);
+    }
+    if (atRest) {
+        if (std::string problem = databaseFileProblem(file); !problem.empty()) return {Check::Damaged, problem};
+    }
+    {
+        auto deadline = std::chrono::steady_clock::now() + kCheckTimeBound;
+        sqlite3_progress_handler(db, 10000, stopAtDeadline, &deadline);
         Statement integrity(db, "PRAGMA quick_check");
         int rc = integrity.step();
-        if (rc != SQLITE_ROW) return failure(rc);
-        auto first = reinterpret_cast<const char*>(sqlite3_column_text(integrity.get(), 0));
-        if (!first || std::string_view(first) != "ok") return {Check::Damaged, "failed its integrity check"};
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        if (rc == SQLITE_INTERRUPT) {
+            Log::warning(concat("preference store: the integrity check of ", file.string(), " took too long; skipped it"));
+        } else {
+            if (rc != SQLITE_ROW) return failure(rc);
+            auto first = reinterpret_cast<const char*>(sqlite3_column_text(integrity.get(), 0));
+            if (!first || std::string_view(first) != "ok") return {Check::Damaged, "failed its integrity check"};
+        }
     }
     int version = 0;
     {
@@ -110,28 +159,93 @@ CheckResult checkFile(sqlite3* db) {
     return {Check::Damaged, "holds tables that are not a preference store"};
 }
 
-int createSchema(sqlite3* db) {
-    std::string sql = concat("BEGIN IMMEDIATE; ", kCreateTable, "; PRAGMA user_version = ", kSchemaVersion,
-                             "; COMMIT;");
-    int rc = runOnce(db, sql.c_str());
-    if (rc != SQLITE_OK) runOnce(db, "ROLLBACK");
+CheckResult checkFile(sqlite3* db, const std::filesystem::path& file, bool atRest) {
+    if (int rc = runOnce(db, "BEGIN"); rc != SQLITE_OK) return {isBusy(rc) ? Check::Busy : Check::Failed, describe(db, rc)};
+    CheckResult result = checkInTransaction(db, file, atRest);
+    runOnce(db, "ROLLBACK");
+    return result;
+}
+
+// Creates the table unless it is there: a second copy of the app may have created it since the
+// check, so the test is made again inside the write transaction.
+// On a failure `why` says what failed.
+int createSchemaIfMissing(sqlite3* db, std::string& why) {
+    int rc = runOnce(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        why = describe(db, rc);
+        return rc;
+    }
+    {
+        Statement count(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'preferences'");
+        rc = count.step();
+        if (rc == SQLITE_ROW) {
+            rc = SQLITE_OK;
+            if (sqlite3_column_int(count.get(), 0) == 0) {
+                rc = runOnce(db, kCreateTable);
+                if (rc == SQLITE_OK) rc = runOnce(db, concat("PRAGMA user_version = ", kSchemaVersion).c_str());
+            }
+        }
+    }
+    if (rc == SQLITE_OK) rc = runOnce(db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        // Taken before the rollback, which would leave "not an error" in its place.
+        why = describe(db, rc);
+        runOnce(db, "ROLLBACK");
+    }
     return rc;
 }
 
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
+// WAL with a full sync on every commit: a write that returned survives a crash.
+int prepareForWriting(sqlite3* db, std::string& why) {
+    int rc = runOnce(db, "PRAGMA journal_mode = WAL");
+    if (rc == SQLITE_OK) rc = runOnce(db, "PRAGMA synchronous = FULL");
+    if (rc != SQLITE_OK) {
+        why = describe(db, rc);
+        return rc;
+    }
+    return createSchemaIfMissing(db, why);
+}
+
+sqlite3* openMemory() {
+    sqlite3* memory = nullptr;
+    sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    return memory;
+}
+
+std::string uriOf(const std::filesystem::path& file, std::string_view options) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return concat(uri, "?", options);
+}
+
+// The file opened for reading only, when it holds our store: a read-only folder or file, a full
+// disk or another copy's lock still let its values be read. Immutable needs no lock and no log
+// index, but does not read a log beside the file: it is the last resort.
+sqlite3* openForReading(const std::filesystem::path& file) {
+    const bool rest = atRest(file);
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(uriOf(file, mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            if (checkFile(db, file, rest).check == Check::Good) return db;
+        }
+        sqlite3_close_v2(db);
+    }
+    return nullptr;
 }
 
 } // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
-    if (!openFile()) switchToMemory(concat("cannot use ", file_.string()));
-}
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { openFile(); }
 
 PreferenceStore::~PreferenceStore() { sqlite3_close_v2(db_); }
 
@@ -143,103 +257,134 @@ PreferenceStore& PreferenceStore::current() {
 
 void PreferenceStore::setCurrent(std::unique_ptr<PreferenceStore> store) { currentStore() = std::move(store); }
 
-bool PreferenceStore::openFile() {
-    std::optional<std::filesystem::path> damaged;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+void PreferenceStore::openFile() {
+    // SQLite drops such commits without a word when it opens the file.
+    if (std::string dropped = droppedLogCommits(file_); !dropped.empty())
+        Log::warning(concat("preference store: ", dropped));
+    bool salvaged = false;
+    std::string busy;
+    const auto giveUp = std::chrono::steady_clock::now() + kOpenRetries;
+    // Only a busy file ends the tries for time; a salvage just made is always opened.
+    constexpr int kMostAttempts = 1000;
+    for (int attempt = 0; attempt < kMostAttempts && (busy.empty() || std::chrono::steady_clock::now() < giveUp); ++attempt) {
+        if (!busy.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5 * std::min(attempt, 20)));
+        busy.clear();
         sqlite3_close_v2(db_);
         db_ = nullptr;
+        const bool rest = atRest(file_);
         int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
                                  nullptr);
-        if (rc != SQLITE_OK) {
-            Log::error(concat("preference store: cannot open ", file_.string(), ": ", describe(db_, rc)));
-            return false;
-        }
-        // Another copy of the app holding the file briefly should not cost us the store.
-        sqlite3_busy_timeout(db_, 1000);
-        CheckResult result = checkFile(db_);
-        if (result.check == Check::Damaged) {
-            damaged = moveDamagedFileAside(result.reason);
+        if (rc != SQLITE_OK) return fallBackToMemory(concat("cannot open ", file_.string(), ": ", describe(db_, rc)));
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        const CheckResult result = checkFile(db_, file_, rest);
+        if (result.check == Check::Busy) {
+            busy = result.reason;
             continue;
         }
-        if (result.check == Check::Failed) {
-            Log::error(concat("preference store: cannot read ", file_.string(), ": ", result.reason));
-            return false;
+        if (result.check == Check::Damaged) {
+            if (salvaged)
+                return fallBackToMemory(concat(file_.string(), " is still unusable after starting afresh: ", result.reason));
+            const Salvage outcome = salvage(result.reason);
+            if (outcome == Salvage::InMemory) return;
+            salvaged = outcome == Salvage::Done;
+            continue;
         }
-        if (sqlite3_db_readonly(db_, "main") == 1) {
-            // Keep what the file holds; switchToMemory copies it over.
-            switchToMemory(concat(file_.string(), " is read-only"));
-            return true;
+        if (result.check == Check::Failed)
+            return fallBackToMemory(concat("cannot read ", file_.string(), ": ", result.reason));
+        if (sqlite3_db_readonly(db_, "main") == 1) return fallBackToMemory(concat(file_.string(), " is read-only"));
+        std::string why;
+        rc = prepareForWriting(db_, why);
+        if (rc == SQLITE_OK) {
+            persistent_ = true;
+            return;
         }
-        // WAL with a full sync on every commit: a write that returned survives a crash.
-        rc = runOnce(db_, "PRAGMA journal_mode = WAL");
-        if (rc == SQLITE_OK) rc = runOnce(db_, "PRAGMA synchronous = FULL");
-        if (rc == SQLITE_OK && result.check == Check::Fresh) rc = createSchema(db_);
-        if (rc != SQLITE_OK) {
-            Log::error(concat("preference store: cannot prepare ", file_.string(), ": ", describe(db_, rc)));
-            return false;
-        }
-        persistent_ = true;
-        if (damaged) salvageFrom(*damaged);
-        return true;
+        if (!isBusy(rc)) return fallBackToMemory(concat("cannot prepare ", file_.string(), ": ", why));
+        busy = why;
     }
-    Log::error(concat("preference store: ", file_.string(), " is still unusable after starting afresh"));
-    return false;
+    fallBackToMemory(concat("another copy of the app is holding ", file_.string(), " (", busy, ")"));
 }
 
-std::optional<std::filesystem::path> PreferenceStore::moveDamagedFileAside(std::string_view reason) {
+PreferenceStore::Salvage PreferenceStore::salvage(std::string_view reason) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    const std::string base = file_.string() + ".damaged-" + timestamp();
-    std::string aside = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(aside, ec) || std::filesystem::exists(aside + "-wal", ec); ++n)
-        aside = concat(base, "-", n);
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
-        Log::error(concat("preference store: ", file_.string(), " ", reason, "; cannot move it aside: ", ec.message()));
-        return std::nullopt;
-    }
-    // A log or journal of the old file must not be replayed into the new one.
-    for (const char* companion : {"-wal", "-journal"}) {
-        std::filesystem::path from = file_.string() + companion;
-        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, aside + companion, ec);
-    }
-    std::filesystem::remove(file_.string() + "-shm", ec);
-    Log::warning(concat("preference store: ", file_.string(), " ", reason, "; moved it aside as ", aside,
-                        " and started a fresh store"));
-    return aside;
-}
+    const SalvageLock lock(file_);
+    if (lock.replacedMeanwhile()) return Salvage::Replaced;
+    removeLeftoverSalvages(file_);
+    const std::filesystem::path temporary = salvageFileFor(file_);
+    auto removeTemporary = [&] {
+        std::error_code ec;
+        for (const char* part : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(temporary.string() + part, ec);
+    };
 
-void PreferenceStore::salvageFrom(const std::filesystem::path& damaged) {
-    const PreferenceSalvage salvage = salvagePreferences(damaged, db_);
+    // The fresh store is written beside the damaged file and takes its place only when complete.
+    sqlite3* fresh = nullptr;
+    int rc = sqlite3_open_v2(temporary.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+                             nullptr);
+    if (rc == SQLITE_OK) rc = runOnce(fresh, "PRAGMA synchronous = FULL");
+    std::string failure;
+    if (rc != SQLITE_OK) failure = describe(fresh, rc);
+    else if (createSchemaIfMissing(fresh, failure) != SQLITE_OK && failure.empty()) failure = "cannot make its table";
+    PreferenceSalvage kept;
+    if (failure.empty()) {
+        kept = salvagePreferences(file_, fresh);
+        if (kept.writeFailed) failure = kept.problem;
+    }
+    if (failure.empty() && (rc = runOnce(fresh, "PRAGMA journal_mode = WAL")) != SQLITE_OK) failure = describe(fresh, rc);
+    if (sqlite3_close(fresh) != SQLITE_OK && failure.empty()) failure = "cannot close it";
+    StoreReplacement replaced;
+    if (failure.empty()) {
+        replaced = replaceDamagedStore(file_, temporary);
+        failure = replaced.error;
+    }
+    if (!failure.empty()) {
+        removeTemporary();
+        // The run goes on with what can be read; the damaged file stays for the next start.
+        db_ = openMemory();
+        std::string ignored;
+        createSchemaIfMissing(db_, ignored);
+        kept = salvagePreferences(file_, db_);
+        persistent_ = false;
+        Log::error(concat("preference store: ", file_.string(), " ", reason, "; cannot write a fresh store beside it (",
+                          failure, "): kept ", kept.kept, " keys in memory for this run, changes will not be kept"));
+        return Salvage::InMemory;
+    }
+    Log::warning(concat("preference store: ", file_.string(), " ", reason, "; moved it aside as ", replaced.aside.string(),
+                        " and started a fresh store"));
     std::string lost = "an unknown number lost (its key index is damaged too)";
-    if (salvage.present) lost = concat(std::max<std::int64_t>(0, *salvage.present - salvage.kept), " lost");
-    std::string line = concat("preference store: kept ", salvage.kept, " keys of ", damaged.string(), ", ", lost);
-    if (!salvage.problem.empty()) line += concat("; ", salvage.problem);
-    if (salvage.present && *salvage.present <= salvage.kept && salvage.problem.empty())
+    if (kept.present) lost = concat(std::max<std::int64_t>(0, *kept.present - kept.kept), " lost");
+    std::string line = concat("preference store: kept ", kept.kept, " keys of ", replaced.aside.string(), ", ", lost);
+    if (!kept.problem.empty()) line += concat("; ", kept.problem);
+    if (kept.present && *kept.present <= kept.kept && kept.problem.empty())
         Log::info(line);
     else
         Log::warning(line);
+    return Salvage::Done;
+}
+
+void PreferenceStore::fallBackToMemory(std::string_view reason) {
+    sqlite3_close_v2(db_);
+    db_ = openForReading(file_);
+    switchToMemory(reason);
 }
 
 void PreferenceStore::switchToMemory(std::string_view reason) {
-    Log::error(concat("preference store: ", reason, "; preferences are kept in memory for this run"));
-    sqlite3* memory = nullptr;
-    sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    bool copied = false;
+    Log::error(concat("preference store: ", reason, "; preferences are kept in memory for this run, changes will not be kept"));
+    sqlite3* memory = openMemory();
     if (db_) {
         // Carry over what the file holds so the run goes on where it was.
+        bool copied = false;
         if (sqlite3_backup* backup = sqlite3_backup_init(memory, "main", db_, "main")) {
             copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
             copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
         }
         if (!copied) {
             sqlite3_close_v2(memory);
-            memory = nullptr;
-            sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            memory = openMemory();
         }
     }
-    if (!copied) createSchema(memory);
+    // A copy of a file whose table was never made has none either.
+    if (std::string why; createSchemaIfMissing(memory, why) != SQLITE_OK)
+        Log::error(concat("preference store: cannot make the table in memory: ", why));
     sqlite3_close_v2(db_);
     db_ = memory;
     persistent_ = false;
@@ -249,7 +394,8 @@ void PreferenceStore::write(std::string_view what, const std::function<int(sqlit
     int rc = run(db_);
     if (rc == SQLITE_DONE) return;
     if (persistent_) {
-        switchToMemory(concat("cannot ", what, " in ", file_.string(), ": ", describe(db_, rc)));
+        switchToMemory(isBusy(rc) ? concat("another copy of the app is holding ", file_.string(), " (", describe(db_, rc), ")")
+                                  : concat("cannot ", what, " in ", file_.string(), ": ", describe(db_, rc)));
         rc = run(db_);
         if (rc == SQLITE_DONE) return;
     }

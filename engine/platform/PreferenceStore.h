@@ -4,7 +4,8 @@
 // of the other kind) gives the caller's default: 0 and the empty text unless asked otherwise.
 // Every write is on disk when it returns. A damaged file is moved aside and a fresh store
 // starts with every key that could still be read from it; a store that cannot be opened or
-// written keeps working in memory for the run.
+// written keeps working in memory for the run, on what the file holds when it can be read.
+// Copies of the app may share one file.
 // Main thread only.
 #include <filesystem>
 #include <functional>
@@ -46,11 +47,16 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    bool openFile();
-    // Where the damaged file now lies, unless it could not be moved.
-    std::optional<std::filesystem::path> moveDamagedFileAside(std::string_view reason);
-    // Reads what the damaged file still holds into the fresh store, and logs what was kept and lost.
-    void salvageFrom(const std::filesystem::path& damaged);
+    // Opens the file, or salvages it when damaged; failing that, the store runs in memory.
+    void openFile();
+    // Moves a damaged file aside with every key still readable from it in a fresh store in its
+    // place. InMemory: no fresh store could be written; the store runs in memory on what was
+    // kept, and the damaged file stays for the next start. Replaced: another copy of the app
+    // salvaged the file meanwhile.
+    enum class Salvage { Done, InMemory, Replaced };
+    Salvage salvage(std::string_view reason);
+    // Runs the store in memory for the rest of the run, on what the file holds when it can be read.
+    void fallBackToMemory(std::string_view reason);
     void switchToMemory(std::string_view reason);
     // Runs one write (its own transaction) and returns SQLite's result; on a failure
     // the store moves to memory and runs it again there.

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
 #include <string_view>
 #include <set>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -314,6 +316,405 @@ TEST_F(PreferenceStoreTest, KeepsWorkingInMemoryWhenTheFileCannotBeOpened) {
     EXPECT_EQ(store.getInt("ligaDesligaNotificacao"), 1);
     EXPECT_EQ(store.getString("usuario"), "caio");
     EXPECT_FALSE(store.hasKey("absent"));
+}
+
+} // namespace
+
+namespace {
+
+// Runs `body` in a child process: its exit status, or 128 + the signal that ended it.
+int inChild(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Keys "key0" … written in one transaction into a store the store itself made: thousands of
+// durable writes one by one would take a while.
+void writeKeys(const std::filesystem::path& file, int count, const std::function<std::string(int)>& valueOf) {
+    PreferenceStore(file).setString("usuario", "ana");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO preferences VALUES (?1, ?2)", -1, &insert, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const std::string key = engine::concat("key", i);
+        const std::string value = valueOf(i);
+        sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    }
+    sqlite3_finalize(insert);
+    ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+int linesContaining(std::string_view text) {
+    const auto lines = Log::lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+// Copies of the app that start together, on an empty data folder or on a damaged store, all
+// keep their keys in the one file; a damaged store is salvaged once.
+TEST_F(PreferenceStoreTest, CopiesStartingTogetherShareOneStore) {
+    constexpr int kTrials = 8;
+    constexpr int kCopies = 3;
+    constexpr int kOldKeys = 100;
+    std::string damaged;
+    writeKeys(file(), kOldKeys, [](int) { return std::string(40, 'o'); });
+    overwritePage(file(), pagesOf(file(), "sqlite_autoindex_preferences_1", "leaf").at(0).number);
+    damaged = readAll(file());
+    int failedTrials = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        const bool onDamage = trial % 2 == 1;
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directories(folder.path());
+        if (onDamage) writeAll(file(), damaged);
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> copies;
+        for (int copy = 0; copy < kCopies; ++copy) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(gate[1]);
+                char byte;
+                (void)!::read(gate[0], &byte, 1);  // every copy starts when the gate closes
+                PreferenceStore store(file());
+                store.setInt(engine::concat("copy", copy), copy + 1);
+                store.setString("usuario", "ana");
+                const bool good = store.isPersistent() && store.getInt(engine::concat("copy", copy)) == copy + 1 &&
+                                  !Log::contains("no such table");
+                if (!good)
+                    for (const auto& line : Log::lines()) std::fprintf(stderr, "copy %d: %s\n", copy, line.c_str());
+                ::_exit(good ? 0 : 1);
+            }
+            copies.push_back(child);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+        bool allGood = true;
+        for (pid_t child : copies) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            allGood = allGood && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        PreferenceStore store(file());
+        for (int copy = 0; copy < kCopies; ++copy) allGood = allGood && store.getInt(engine::concat("copy", copy)) == copy + 1;
+        for (int i = 0; onDamage && i < kOldKeys; ++i) allGood = allGood && store.hasKey(engine::concat("key", i));
+        allGood = allGood && damagedCopies().size() == (onDamage ? 1u : 0u);
+        if (!allGood) ++failedTrials;
+    }
+    EXPECT_EQ(failedTrials, 0) << "trials in which a copy lost its keys, of " << kTrials;
+}
+
+// Damage that SQLite reads without an error of its own, or with one it does not call damage.
+TEST_F(PreferenceStoreTest, DamageSQLiteMissesIsFoundAtOpeningAndSalvaged) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        bool keepsAll;
+    };
+    const Case cases[] = {
+        {"a header value SQLite does not support", [](std::string& b) { b[47] = 5; }, true},
+        {"one byte cut off the end", [](std::string& b) { b.pop_back(); }, false},
+        {"a page cut off the end", [](std::string& b) { b.resize(b.size() - 4096); }, false},
+    };
+    constexpr int kKeys = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directories(folder.path());
+        writeKeys(file(), kKeys, [](int i) { return engine::concat("value", i); });
+        std::string bytes = readAll(file());
+        c.damage(bytes);
+        writeAll(file(), bytes);
+        Log::clear();
+
+        PreferenceStore store(file());
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_TRUE(Log::contains("moved it aside"));
+        int kept = 0;
+        for (int i = 0; i < kKeys; ++i) {
+            const std::string value = store.getString(engine::concat("key", i), "absent");
+            if (value == "absent") continue;
+            ++kept;
+            EXPECT_EQ(value, engine::concat("value", i)) << "a kept key has its own value";
+        }
+        if (c.keepsAll) EXPECT_EQ(kept, kKeys);
+        else EXPECT_GT(kept, kKeys / 2);
+        EXPECT_TRUE(Log::contains(engine::concat("kept ", kept + 1, " keys of "))) << "with \"usuario\"";
+        store.setInt("written", 1);
+        EXPECT_EQ(PreferenceStore(file()).getInt("written"), 1);
+    }
+}
+
+// The first leaf of the table, or the first page, gone: the salvage still reaches what lies after.
+TEST_F(PreferenceStoreTest, AFirstPageGoneCostsOnlyWhatItHeld) {
+    const PupilStore pupil;
+    struct Case {
+        const char* name;
+        int page;     // counted from 1; 0 is the leaf of the lowest row ids
+        bool zeroes;  // zeroed, else random bytes
+    };
+    const Case cases[] = {
+        {"first leaf zeroed", 0, true},
+        {"first leaf overwritten", 0, false},
+        {"header and schema page overwritten", 1, false},
+        {"root page of the table overwritten", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directories(folder.path());
+        pupil.write(file());
+        int page = c.page;
+        int lost = 0;
+        if (page == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_stmt* query = nullptr;
+            sqlite3_prepare_v2(db, "SELECT pageno, ncell FROM dbstat WHERE name = 'preferences' AND pagetype = 'leaf' "
+                                   "ORDER BY path LIMIT 1", -1, &query, nullptr);
+            ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+            page = sqlite3_column_int(query, 0);
+            lost = sqlite3_column_int(query, 1);
+            sqlite3_finalize(query);
+            sqlite3_close(db);
+        }
+        std::string bytes = readAll(file());
+        std::mt19937 random(7);
+        for (std::size_t i = static_cast<std::size_t>(page - 1) * 4096; i < static_cast<std::size_t>(page) * 4096; ++i)
+            bytes[i] = c.zeroes ? '\0' : static_cast<char>(random());
+        writeAll(file(), bytes);
+        Log::clear();
+
+        PreferenceStore store(file());
+        ASSERT_TRUE(store.isPersistent());
+        EXPECT_TRUE(Log::contains(engine::concat("kept ", pupil.keys() - lost, " keys of ")));
+        EXPECT_TRUE(Log::contains(engine::concat(", ", lost, " lost")));
+        EXPECT_EQ(store.getString(pupil.last.first), pupil.last.second);
+    }
+}
+
+// A SQLite file whose writes end the process at a chosen write or sync: a kill at that point.
+class KillingFiles {
+public:
+    static void install(int killAt) {
+        countdown() = killAt;
+        static sqlite3_vfs vfs = [] {
+            sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
+            sqlite3_vfs wrapped = *real;
+            wrapped.zName = "killing";
+            wrapped.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+            wrapped.pAppData = real;
+            wrapped.xOpen = open;
+            return wrapped;
+        }();
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    static int& countdown() {
+        static int n = 0;
+        return n;
+    }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static void tick() {
+        if (--countdown() == 0) ::kill(::getpid(), SIGKILL);
+    }
+    static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        auto* wrapper = reinterpret_cast<File*>(file);
+        wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
+        auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
+        const int rc = base->xOpen(base, name, wrapper->real, flags, outFlags);
+        static sqlite3_io_methods methods;
+        if (wrapper->real->pMethods) {
+            methods = *wrapper->real->pMethods;
+            methods.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+            methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); };
+            methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+                tick();
+                return real(f)->pMethods->xWrite(real(f), b, n, o);
+            };
+            methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return real(f)->pMethods->xTruncate(real(f), s); };
+            methods.xSync = [](sqlite3_file* f, int flags) {
+                tick();
+                return real(f)->pMethods->xSync(real(f), flags);
+            };
+            methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return real(f)->pMethods->xFileSize(real(f), s); };
+            methods.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
+            methods.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
+            methods.xCheckReservedLock = [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); };
+            methods.xFileControl = [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); };
+            methods.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+            methods.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
+            methods.xShmMap = [](sqlite3_file* f, int p, int s, int e, void volatile** m) { return real(f)->pMethods->xShmMap(real(f), p, s, e, m); };
+            methods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); };
+            methods.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
+            methods.xShmUnmap = [](sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); };
+            methods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->pMethods->xFetch(real(f), o, n, p); };
+            methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); };
+            file->pMethods = &methods;
+        } else {
+            file->pMethods = nullptr;
+        }
+        return rc;
+    }
+};
+
+// A start killed at any write or sync of the salvage leaves the next start to salvage just as much.
+TEST_F(PreferenceStoreTest, ASalvageKilledHalfwayIsDoneAgainAtTheNextStart) {
+    constexpr int kKeys = 200;
+    writeKeys(file(), kKeys, [](int i) { return std::string(60, static_cast<char>('a' + i % 26)); });
+    // A page of the key index: every row is still there to be salvaged.
+    const auto indexPages = pagesOf(file(), "sqlite_autoindex_preferences_1", "leaf");
+    ASSERT_FALSE(indexPages.empty());
+    overwritePage(file(), indexPages[0].number);
+    const std::string damaged = readAll(file());
+    int killedRuns = 0;
+    int shortTrials = 0;
+    for (int killAt = 1;; killAt += 1 + killAt / 6) {
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directories(folder.path());
+        writeAll(file(), damaged);
+        const int status = inChild([&] {
+            KillingFiles::install(killAt);
+            PreferenceStore store(file());
+            return 0;
+        });
+        if (status == 0) break;
+        ASSERT_EQ(status, 128 + SIGKILL);
+        ++killedRuns;
+        Log::clear();
+        PreferenceStore store(file());
+        int kept = 0;
+        for (int i = 0; i < kKeys; ++i) kept += store.hasKey(engine::concat("key", i));
+        if (kept != kKeys) ++shortTrials;
+    }
+    EXPECT_GT(killedRuns, 5);
+    EXPECT_EQ(shortTrials, 0) << "starts after a kill that lost keys, of " << killedRuns;
+}
+
+// An intact store that cannot be written is read for the run; one line says changes will not be kept.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenIsReadForTheRun) {
+    struct Case {
+        const char* name;
+        std::filesystem::perms folderPerms;
+        std::filesystem::perms filePerms;
+        bool fullDisk;
+    };
+    using std::filesystem::perms;
+    const Case cases[] = {
+        {"a read-only folder", perms(0555), perms(0644), false},
+        {"a read-only file", perms(0777), perms(0444), false},
+        {"a full disk", perms(0777), perms(0666), true},
+    };
+    constexpr int kKeys = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::permissions(folder.path(), perms(0700));
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directories(folder.path());
+        writeKeys(file(), kKeys, [](int i) { return engine::concat(i); });
+        const std::string before = readAll(file());
+        std::filesystem::permissions(file(), c.filePerms);
+        std::filesystem::permissions(folder.path(), c.folderPerms);
+        const int status = inChild([&] {
+            // The folder's modes bind only a user other than root.
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 77;
+            if (c.fullDisk) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit none{0, 0};
+                ::setrlimit(RLIMIT_FSIZE, &none);
+            }
+            Log::clear();
+            PreferenceStore store(file());
+            int kept = 0;
+            for (int i = 0; i < kKeys; ++i) kept += store.getString(engine::concat("key", i)) == engine::concat(i);
+            store.setString("usuario", "bia");
+            if (store.isPersistent()) return 2;
+            if (kept != kKeys) return 3;
+            if (store.getString("usuario") != "bia") return 4;
+            if (linesContaining("changes will not be kept") != 1 || linesContaining("preference store") != 1) return 5;
+            return 0;
+        });
+        std::filesystem::permissions(folder.path(), perms(0700));
+        if (status == 77) GTEST_SKIP() << "cannot run as another user";
+        EXPECT_EQ(status, 0) << "2 written, 3 keys lost, 4 memory write lost, 5 log lines";
+        EXPECT_EQ(readAll(file()), before);
+        EXPECT_TRUE(damagedCopies().empty());
+    }
+}
+
+// A new store on a full disk runs in memory with its table, on one log line.
+TEST_F(PreferenceStoreTest, ANewStoreOnAFullDiskRunsInMemory) {
+    const int status = inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        Log::clear();
+        PreferenceStore store(file());
+        int kept = 0;
+        for (int i = 0; i < 50; ++i) {
+            store.setInt(engine::concat("key", i), i);
+            kept += store.getInt(engine::concat("key", i), -1) == i;
+        }
+        if (store.isPersistent()) return 2;
+        if (kept != 50) return 3;
+        if (linesContaining("preference store") != 1) return 4;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "2 written, 3 keys lost, 4 more than one log line";
+}
+
+// The files as a kill leaves them: the store, its log and the log's index, copied while open.
+TEST_F(PreferenceStoreTest, ALogThatCannotBeUsedIsReportedWhenDropped) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"log intact", [](const auto&) {}, false},
+        {"log deleted", [](const auto& log) { std::filesystem::remove(log); }, true},
+        {"a page of the log damaged",
+         [](const auto& log) {
+             std::string bytes = readAll(log);
+             bytes[32 + 5 * (24 + 4096) + 24 + 100] ^= 0x55;
+             writeAll(log, bytes);
+         },
+         true},
+        {"the log cut short", [](const auto& log) { std::filesystem::resize_file(log, std::filesystem::file_size(log) - 4120); }, true},
+    };
+    constexpr int kKeys = 20;
+    const std::filesystem::path source = folder / "source";
+    std::filesystem::create_directories(source);
+    PreferenceStore open(source / PreferenceStore::kFileName);
+    for (int i = 0; i < kKeys; ++i) open.setInt(engine::concat("key", i), i);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path killed = folder / c.name;
+        std::filesystem::create_directories(killed);
+        for (const char* part : {"", "-wal", "-shm"})
+            std::filesystem::copy_file(source / (std::string(PreferenceStore::kFileName) + part),
+                                       killed / (std::string(PreferenceStore::kFileName) + part));
+        c.damage(killed / (std::string(PreferenceStore::kFileName) + "-wal"));
+        Log::clear();
+        PreferenceStore store(killed / PreferenceStore::kFileName);
+        int kept = 0;
+        for (int i = 0; i < kKeys; ++i) kept += store.getInt(engine::concat("key", i), -1) == i;
+        EXPECT_EQ(Log::contains("-wal"), c.dropped);
+        if (!c.dropped) EXPECT_EQ(kept, kKeys);
+        else EXPECT_LT(kept, kKeys);
+    }
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Puts a salvaged store in the place of a damaged one in steps a kill cannot break: the damaged
+// file keeps its name until the salvaged one, complete on disk, takes it over in one rename.
+// Killed before that, the next start finds the damaged file again and salvages it again.
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// Held by the one copy of the app that salvages a damaged file: another copy finding the same
+// damage waits for it, then sees the file was replaced and opens the salvaged store instead.
+class SalvageLock {
+public:
+    explicit SalvageLock(const std::filesystem::path& file);
+    ~SalvageLock();
+    SalvageLock(const SalvageLock&) = delete;
+    SalvageLock& operator=(const SalvageLock&) = delete;
+
+    // The damaged file is no longer at its name: another copy put a salvaged store there.
+    bool replacedMeanwhile() const;
+
+private:
+    std::filesystem::path file_;
+    int fd_ = -1;
+};
+
+// The name a salvage of `file` by this process is written under, beside it.
+std::filesystem::path salvageFileFor(const std::filesystem::path& file);
+// Removes what salvages of `file` by processes now gone left behind (call with the lock held).
+void removeLeftoverSalvages(const std::filesystem::path& file);
+
+struct StoreReplacement {
+    std::filesystem::path aside;  // where the damaged file's bytes now also lie
+    std::string error;            // empty on success; the damaged file then has been replaced
+};
+
+// `salvaged` is closed and complete. The damaged `file` gets a second name beside it
+// ("<file>.damaged-<time>"), its log and journal move there too, then `salvaged` becomes `file`.
+StoreReplacement replaceDamagedStore(const std::filesystem::path& file, const std::filesystem::path& salvaged);
+
+} // namespace engine
