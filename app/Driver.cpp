@@ -260,7 +260,16 @@ void Driver::dumpTree() {
         std::string components;
         for (auto& c : o.components()) components += (components.empty() ? "" : ", ") + c->type().name;
         if (!components.empty()) out_ << " (" << components << ")";
-        if (auto p = screenPositionOf(o); p && o.activeInHierarchy()) out_ << " @" << p->x << "," << p->y;
+        if (auto p = screenPositionOf(o); p && o.activeInHierarchy()) {
+            out_ << " @" << p->x << "," << p->y;
+            // A UI object's sides on screen (turned with it), for checks of how large a control
+            // is to a finger.
+            if (const engine::RectTransform* r = o.rect()) {
+                engine::Vec3 c[4];
+                r->worldCorners(c);
+                out_ << " size " << glm::distance(c[0], c[3]) << "x" << glm::distance(c[0], c[1]);
+            }
+        }
         if (auto* t = o.getComponent<engine::Text>()) out_ << " \"" << t->text << "\"";
         out_ << "\n";
         for (auto& child : o.children()) print(*child, depth + 1);
