@@ -71,7 +71,7 @@ void UIEvents::ToolContentClick(ToolContent* content) {
         while (index < count && !(tool->contents[static_cast<std::size_t>(index)].get() &&
                                   tool->contents[static_cast<std::size_t>(index)]->name() == content->object().name()))
             ++index;
-        ToolPaint::selectedContentIndex = index;
+        if (index < count) tool->selectedContentIndex = index;
     }
     gm->ShowSelectedContentOnTools();
     gm->ChangeThicknessSizeColor();
