@@ -197,6 +197,41 @@ TEST_F(Canvas, AnotherPictureOverUnsavedStrokesAsksAndKeepsThemUnlessTheAnswerIs
     EXPECT_EQ(shown.texture.value, picture);
 }
 
+// Back over unsaved strokes asks the same question; nothing drawn, saved or cleared goes at once.
+TEST_F(Canvas, BackOverUnsavedStrokesAsksAndGoesOnlyOnYes) {
+    auto& question = world.createObject("PerguntaVoltar");
+    question.setActive(false);
+    events->backConfirmDialog = &question;
+    int wentBack = 0;
+    events->onBack.addListener([&] { ++wentBack; });
+    auto& yes = world.createObject(UIEvents::kConfirmButton);
+    auto& no = world.createObject("BtnNao");
+
+    events->BackClickEvent();
+    EXPECT_EQ(wentBack, 1);
+    EXPECT_FALSE(question.activeSelf());
+
+    gm->unsaved = true;
+    events->BackClickEvent();
+    EXPECT_TRUE(question.activeSelf());
+    EXPECT_EQ(wentBack, 1);
+    events->BackConfirmDialogEvent(&no);
+    EXPECT_FALSE(question.activeSelf());
+    EXPECT_EQ(wentBack, 1);
+    events->BackClickEvent();
+    events->BackConfirmDialogEvent(&yes);
+    EXPECT_FALSE(question.activeSelf());
+    EXPECT_EQ(wentBack, 2);
+
+    for (auto settle : {+[](GameManager& g) { g.MarkSaved(); }, +[](GameManager& g) { g.CleanScreen(); }}) {
+        gm->unsaved = true;
+        settle(*gm);
+        events->BackClickEvent();
+        EXPECT_FALSE(question.activeSelf());
+    }
+    EXPECT_EQ(wentBack, 4);
+}
+
 // A stroke dragged off the drawing area and released there leaves drawing off, so the next
 // press on a control leaves no mark; coming back during the press keeps it on.
 TEST_F(Canvas, AStrokeReleasedOffTheDrawingAreaLeavesDrawingOff) {
