@@ -278,6 +278,8 @@ void Driver::dumpTree() {
         out_ << "scene \"" << scene->name() << "\"\n";
         for (auto& root : scene->roots()) print(*root, 1);
     }
+    // Whole, before any later log line: a reader follows the tree by its indentation.
+    out_.flush();
 }
 
 } // namespace app
