@@ -179,9 +179,9 @@ void Selfie::fotoTirada(bool salva) {
 void Selfie::mostraAviso(const std::string& texto) {
     engine::SceneObject* aviso = Aviso.get();
     if (!aviso) return;
-    if (auto* t = aviso->getComponent<engine::Text>()) t->text = texto;
-    else if (engine::SceneObject* filho = aviso->findChild("Texto"))
-        if (auto* tf = filho->getComponent<engine::Text>()) tf->text = texto;
+    engine::Text* t = aviso->getComponent<engine::Text>();
+    if (engine::SceneObject* filho = aviso->findChild("Texto"); !t && filho) t = filho->getComponent<engine::Text>();
+    if (t) t->text = texto;
     aviso->setActive(true);
 }
 

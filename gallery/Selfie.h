@@ -48,7 +48,7 @@ public:
     engine::ObjectRef PrefabFiltro;
     std::vector<engine::AssetRef<engine::Texture>> ListaFiltros;
     engine::Ref<engine::UiImage> Flash;   // white, over everything, shown after a capture
-    engine::ObjectRef Aviso;              // the saved line (its text is its first Text)
+    engine::ObjectRef Aviso;              // the saved line (a Text on it or on its child "Texto")
     engine::ObjectRef SemCamera;          // the line shown instead of Buddy when there is no camera
 
     engine::CameraDevice CameraFrente;
