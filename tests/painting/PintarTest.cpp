@@ -12,6 +12,7 @@
 #include "painting/Album.h"
 #include "painting/GameManager.h"
 #include "painting/habilitaImgPintura.h"
+#include "painting/UIEvents.h"
 #include "painting/pinta.h"
 #include "shell/Configuracoes.h"
 #include "shell/NomeComData.h"
@@ -119,6 +120,24 @@ TEST_F(PintarScreen, TheAlbumFitsItsFrameAtEverySize) {
             EXPECT_NEAR(r.height, frame.height, 0.5) << tela.x;
         }
     }
+}
+
+// The shipped tools: a stamp chosen last leaves the pencil on its own colour, not its twelfth (white).
+TEST_F(PintarScreen, AStampChoiceLeavesThePencilsColour) {
+    abre("S", "");
+    auto& events = *world.findObjectsOfType<meadow::UIEvents>().front();
+    auto& gm = *world.findObjectsOfType<meadow::GameManager>().front();
+    auto tool = [&](const char* nome) { return world.find(nome)->getComponent<meadow::ToolPaint>(); };
+    events.ToolContentClick(world.find("LapisAzul")->getComponent<meadow::ToolContent>());
+    events.ToolClick(tool("StampTool"));
+    events.ToolContentClick(world.find("CarimboPig")->getComponent<meadow::ToolContent>());
+    events.ToolClick(tool("PencilTool"));
+    ASSERT_TRUE(gm.currentToolContent);
+    EXPECT_EQ(gm.currentToolContent->object().name(), "LapisAzul");
+    EXPECT_EQ(tool("PencilTool")->object().getComponent<engine::UiImage>()->sprite.value,
+              world.find("LapisAzul")->getComponent<engine::UiImage>()->sprite.value);
+    events.ToolClick(tool("PaintTool"));
+    EXPECT_NE(gm.currentToolContent->value, (engine::Color{1, 1, 1, 1})) << gm.currentToolContent->object().name();
 }
 
 TEST_F(PintarScreen, AShortRecordHidesWhatItLacks) {
