@@ -98,7 +98,7 @@ std::span<const DriverCommand> driverCommands() {
          &Driver::expectTracked},
         {"set-pref", Op::SetPref, "KEY VALUE", "WT", "writes a text preference", &Driver::setPref},
         {"set-pref-int", Op::SetPrefInt, "KEY N", "WI", "writes an integer preference", &Driver::setPrefInt},
-        {"dump-tree", Op::DumpTree, "", "", "prints the open scenes' objects with their screen positions", &Driver::dumpTree},
+        {"dump-tree", Op::DumpTree, "", "", "prints the open scenes' objects with their screen positions (and a UI object's sides on screen, \"size WxH\")", &Driver::dumpTree},
         {"camera", Op::Camera, "SOURCE", "W",
          "switches the camera source from now on (as `--camera`: `none`, a device, a picture, a movie); a running camera picture follows at its next frame",
          &Driver::camera},
@@ -333,7 +333,16 @@ bool Driver::dumpTree(const Command&, std::string&) {
         std::string components;
         for (auto& c : o.components()) components += (components.empty() ? "" : ", ") + c->type().name;
         if (!components.empty()) out_ << " (" << components << ")";
-        if (auto p = screenPositionOf(o); p && o.activeInHierarchy()) out_ << " @" << p->x << "," << p->y;
+        if (auto p = screenPositionOf(o); p && o.activeInHierarchy()) {
+            out_ << " @" << p->x << "," << p->y;
+            // A UI object's sides on screen (turned with it), for checks of how large a control
+            // is to a finger.
+            if (const engine::RectTransform* r = o.rect()) {
+                engine::Vec3 c[4];
+                r->worldCorners(c);
+                out_ << " size " << glm::distance(c[0], c[3]) << "x" << glm::distance(c[0], c[1]);
+            }
+        }
         if (auto* t = o.getComponent<engine::Text>()) out_ << " \"" << t->text << "\"";
         out_ << "\n";
         for (auto& child : o.children()) print(*child, depth + 1);
@@ -342,6 +351,8 @@ bool Driver::dumpTree(const Command&, std::string&) {
         out_ << "scene \"" << scene->name() << "\"\n";
         for (auto& root : scene->roots()) print(*root, 1);
     }
+    // Whole, before any later log line: a reader follows the tree by its indentation.
+    out_.flush();
     return true;
 }
 

@@ -1,13 +1,16 @@
 #include "gallery/Selfie.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Resources.h"
+#include "engine/ui/Text.h"
 #include "gallery/CacheMiniaturas.h"
 #include "shell/Configuracoes.h"
 #include "shell/NomeComData.h"
@@ -26,7 +29,10 @@ static const engine::Registration<Selfie> registration("Selfie", [](engine::Type
         .field("BoxFiltro", &Selfie::BoxFiltro)
         .field("BoxImgFiltro", &Selfie::BoxImgFiltro)
         .field("PrefabFiltro", &Selfie::PrefabFiltro)
-        .field("ListaFiltros", &Selfie::ListaFiltros);
+        .field("ListaFiltros", &Selfie::ListaFiltros)
+        .field("Flash", &Selfie::Flash)
+        .field("Aviso", &Selfie::Aviso)
+        .field("SemCamera", &Selfie::SemCamera);
     t.op("TiraFoto", &Selfie::TiraFoto)
         .op("CliqueMenuFlitro", &Selfie::CliqueMenuFlitro)
         .op("Filtro", &Selfie::Filtro)
@@ -65,6 +71,9 @@ void Selfie::start() {
     }
     if (!achou) {
         engine::Log::info("Selfie: nenhuma câmera frontal; a imagem fica como está");
+        // Buddy's "Sorria!" would ask for a smile no camera sees.
+        mostra(Buddy, false, "Buddy");
+        mostra(SemCamera, true, "SemCamera");
         return;
     }
     webcamTexture = std::make_unique<engine::CameraTexture>(CameraFrente);
@@ -73,6 +82,13 @@ void Selfie::start() {
 }
 
 void Selfie::update() {
+    if (flashRestante_ > 0) {
+        flashRestante_ -= engine::Time::deltaTime();
+        if (engine::UiImage* flash = Flash.get()) {
+            flash->color.a = std::max(flashRestante_, 0.0f) / kDuracaoFlash;
+            if (flashRestante_ <= 0) flash->object().setActive(false);
+        }
+    }
     if (!webcamTexture) return;
     webcamTexture->update();
     mostraCamera();
@@ -82,26 +98,33 @@ void Selfie::onDestroy() {
     if (webcamTexture) webcamTexture->stop();
 }
 
+Selfie::Encaixe Selfie::encaixa(engine::Vec2 moldura, engine::Vec2 camera) {
+    if (moldura.x <= 0 || moldura.y <= 0 || camera.x <= 0 || camera.y <= 0) return {moldura, {0, 0, 1, 1}};
+    // Covering the frame, unless that cuts off more than kCorteMaximo of a side: then smaller.
+    const float cobre = std::max(moldura.x / camera.x, moldura.y / camera.y);
+    const float limite = std::min(moldura.x / camera.x, moldura.y / camera.y) / (1 - kCorteMaximo);
+    const engine::Vec2 mostrado = camera * std::min(cobre, limite);
+    const engine::Vec2 visivel = glm::min(mostrado, moldura);
+    const engine::Vec2 parte = visivel / mostrado;
+    return {visivel, {(1 - parte.x) / 2, (1 - parte.y) / 2, parte.x, parte.y}};
+}
+
 // The live picture goes on Imagem once it has a frame (until then Imagem shows what the scene
-// gave it), mirrored and cut to the element's shape.
+// gave it), mirrored, centred on its parent and fitted by encaixa.
 void Selfie::mostraCamera() {
     auto* imagem = Imagem.get();
     if (!imagem || !webcamTexture || webcamTexture->frameCount() == 0) return;
     imagem->texture = engine::AssetRef<engine::Texture>(webcamTexture->texture());
-    const auto* r = imagem->object().rect();
-    const float largura = static_cast<float>(webcamTexture->width());
-    const float altura = static_cast<float>(webcamTexture->height());
-    if (!r || r->size().x <= 0 || r->size().y <= 0 || largura <= 0 || altura <= 0) return;
-    const float aspectoTela = r->size().x / r->size().y;
-    const float aspectoCamera = largura / altura;
-    float w = 1, h = 1;
-    if (aspectoCamera > aspectoTela)
-        w = aspectoTela / aspectoCamera;
-    else
-        h = aspectoCamera / aspectoTela;
-    const float x0 = (1 - w) / 2, y0 = (1 - h) / 2;
+    engine::RectTransform* r = imagem->object().rect();
+    const engine::SceneObject* pai = imagem->object().parent();
+    if (!r || !pai || !pai->rect()) return;
+    const Encaixe e = encaixa(pai->rect()->size(), {static_cast<float>(webcamTexture->width()),
+                                                    static_cast<float>(webcamTexture->height())});
+    r->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    r->setAnchoredPosition({0, 0});
+    r->setSizeDelta(e.tamanho);
     // A negative width reads the picture right to left: the mirror a front camera shows.
-    imagem->uvRect = engine::Vec4(x0 + w, y0, -w, h);
+    imagem->uvRect = engine::Vec4(e.uv.x + e.uv.z, e.uv.y, -e.uv.z, e.uv.w);
 }
 
 void Selfie::TiraFoto() {
@@ -109,6 +132,9 @@ void Selfie::TiraFoto() {
     mostra(BtnMenu, false, "BtnMenu");
     mostra(BtnVoltar, false, "BtnVoltar");
     mostra(BoxFiltro, false, "BoxFiltro");
+    if (SemCamera) SemCamera->setActive(false);
+    if (Aviso) Aviso->setActive(false);
+    ++fotosTiradas_;
     pedeCaptura(engine::LocalClock::now(), kTentativasNome);
     if (auto som = engine::Resources::load<engine::AudioClip>(kSomFlash))
         startSequence(controleGeral::TocarSom(som, engine::Ref<engine::AudioSource>(object().getComponent<engine::AudioSource>())));
@@ -126,6 +152,7 @@ void Selfie::pedeCaptura(engine::LocalDateTime quando, int tentativas) {
             engine::Log::info(engine::concat("Selfie: foto salva em ", r.path.string()));
             // The gallery's thumbnail comes from these pixels, not from reading the file again.
             CacheMiniaturas::daGaleria().guardaSalva(r.path, r.picture);
+            if (eu) eu->fotoTirada(true);
             return;
         }
         // Someone took the name in the meantime: the next free second, in the next frame.
@@ -134,7 +161,28 @@ void Selfie::pedeCaptura(engine::LocalDateTime quando, int tentativas) {
             return;
         }
         engine::Log::error(engine::concat("Selfie: a foto não foi salva: ", r.error));
+        if (eu) eu->fotoTirada(false);
     });
+}
+
+// After the captured frame, so neither the flash nor the line is ever in the photo.
+void Selfie::fotoTirada(bool salva) {
+    if (salva)
+        if (engine::UiImage* flash = Flash.get()) {
+            flash->color.a = 1;
+            flash->object().setActive(true);
+            flashRestante_ = kDuracaoFlash;
+        }
+    mostraAviso(salva ? FOTO_SALVA : FOTO_NAO_SALVA);
+}
+
+void Selfie::mostraAviso(const std::string& texto) {
+    engine::SceneObject* aviso = Aviso.get();
+    if (!aviso) return;
+    engine::Text* t = aviso->getComponent<engine::Text>();
+    if (engine::SceneObject* filho = aviso->findChild("Texto"); !t && filho) t = filho->getComponent<engine::Text>();
+    if (t) t->text = texto;
+    aviso->setActive(true);
 }
 
 engine::Sequence Selfie::VoltaBotoes() {
@@ -146,6 +194,12 @@ engine::Sequence Selfie::VoltaBotoes() {
         destroiFilhos(*caixa);
     else
         ObjetoDaCena::existe(BoxImgFiltro, "Selfie", "BoxImgFiltro");
+    // The saved line goes a while after the buttons, unless another photo was taken meanwhile.
+    const int foto = fotosTiradas_;
+    co_await engine::waitSeconds(kMostraAviso);
+    if (foto != fotosTiradas_) co_return;
+    if (Aviso) Aviso->setActive(false);
+    if (!achou && SemCamera) SemCamera->setActive(true);
 }
 
 void Selfie::CliqueMenuFlitro() {

@@ -64,14 +64,18 @@ void Album::adicionaCamada(int indice) {
         engine::Log::warning("Album: PrefabImg ou BoxAlbum não definido");
         return;
     }
-    engine::SceneObject& camada = engine::instantiate(*molde, box, true);
+    // Each page covers the album's frame exactly, whatever the screen: at its native size (and
+    // the template's world scale) it would be drawn at the reference screen's size.
+    engine::SceneObject& camada = engine::instantiate(*molde, box);
     camada.setActive(true);
-    if (auto* raw = camada.getComponent<engine::RawImage>()) {
-        raw->texture = ListaImg[at];
-        raw->setNativeSize();
-    }
-    if (auto* rect = camada.rect()) rect->setAnchoredPosition({0, 0});
+    if (auto* raw = camada.getComponent<engine::RawImage>()) raw->texture = ListaImg[at];
+    camada.setLocalScale({1, 1, 1});
     camada.setLocalPosition({0, 0, 0});
+    if (auto* rect = camada.rect()) {
+        rect->setAnchors({0, 0}, {1, 1});
+        rect->setSizeDelta({0, 0});
+        rect->setAnchoredPosition({0, 0});
+    }
 }
 
 void Album::VoltarMenu() {

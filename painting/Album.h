@@ -1,7 +1,8 @@
 #pragma once
-// The album of the painting screen: one layer per completed activity, all on one spot, so the
-// pieces build one picture. Layer i (0-9) belongs to entry i of "atvCompletas", layer 10 + i to
-// entry i of "atvCompletasRA"; they are added lesson by lesson, the AR piece after the lesson's.
+// The album of the painting screen: one layer per completed activity, each covering the album's
+// frame (BoxAlbum), so the pieces build one picture. Layer i (0-9) belongs to entry i of
+// "atvCompletas", layer 10 + i to entry i of "atvCompletasRA"; they are added lesson by lesson,
+// the AR piece after the lesson's.
 #include <string>
 #include <vector>
 

@@ -77,7 +77,7 @@ void GameManager::start() {
 int GameManager::contentIndexFor(const ToolPaint& tool) {
     const int count = static_cast<int>(tool.contents.size());
     if (count == 0) return -1;
-    return std::clamp(ToolPaint::selectedContentIndex, 0, count - 1);
+    return std::clamp(tool.selectedContentIndex, 0, count - 1);
 }
 
 void GameManager::ShowSelectedContentOnTools() {

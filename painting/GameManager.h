@@ -67,9 +67,9 @@ public:
     // A written capture holds everything drawn so far.
     void MarkSaved() { unsaved = false; }
 
-    // The content index a tool shows: the shared one when the tool has it, else its last.
+    // The content index a tool shows: its own choice when the tool has it, else its last.
     static int contentIndexFor(const ToolPaint& tool);
-    // Shows on each tool's own image its content at the shared index.
+    // Shows on each tool's own image the content chosen for it.
     void ShowSelectedContentOnTools();
 
 private:

@@ -1,5 +1,7 @@
 #include "painting/Line.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -31,6 +33,7 @@ void Line::awake() {
 void Line::Init() {
     points.clear();
     path_.Clear();
+    shown_ = 0;
     if (!lineRenderer) lineRenderer = object().getComponent<engine::LineRenderer>();
     if (engine::LineRenderer* r = lineRenderer.get()) {
         // Without a material of its own the line takes the one its renderer came with (the
@@ -54,9 +57,13 @@ void Line::AddPoint(engine::Vec3 point) {
         previousTime = static_cast<float>(engine::Time::time());
         CreatePaintLine(point);
     }
-    r->setPositionCount(static_cast<int>(points.size()));
-    r->setPosition(static_cast<int>(points.size()) - 1, point);
-    if (useBezier) BezierInterpolate();
+    if (useBezier) {
+        BezierInterpolate();
+    } else {
+        r->setPositionCount(static_cast<int>(points.size()));
+        r->setPosition(static_cast<int>(points.size()) - 1, point);
+        shown_ = 0;
+    }
     if (points.size() == 1) showDot();
 }
 
@@ -65,6 +72,7 @@ void Line::showDot() {
         const engine::Vec3 p = points.front();
         r->setPositions({p, p + engine::Vec3(0.001f, 0, 0)});
     }
+    shown_ = 0;
 }
 
 void Line::SetMaterial(const engine::LineMaterial& value) {
@@ -98,14 +106,18 @@ void Line::BezierInterpolate() {
     engine::LineRenderer* r = lineRenderer.get();
     if (!r) return;
     const auto& drawing = path_.drawingPoints();
-    // Only the tail the new point changed is written.
+    // Only the tail the new point changed is written; the vertices before it already hold the
+    // path's points, unless something else (the single point's dot) wrote them since.
+    const std::size_t from = std::min({path_.firstChanged(), shown_, r->positions.size()});
     r->positions.resize(drawing.size());
-    for (std::size_t i = path_.firstChanged(); i < drawing.size(); ++i) r->positions[i] = drawing[i];
+    for (std::size_t i = from; i < drawing.size(); ++i) r->positions[i] = drawing[i];
+    shown_ = drawing.size();
 }
 
 void Line::SetLinePoints(const std::vector<engine::Vec3>& drawingPoints) {
     engine::LineRenderer* r = lineRenderer.get();
     if (!r) return;
+    shown_ = 0;
     r->setPositionCount(static_cast<int>(drawingPoints.size()));
     for (std::size_t i = 0; i < drawingPoints.size(); ++i) r->setPosition(static_cast<int>(i), drawingPoints[i]);
 }

@@ -53,6 +53,8 @@ private:
     void showDot();
 
     BezierPath path_;
+    // How many of the renderer's vertices hold the path's drawing points.
+    std::size_t shown_ = 0;
 };
 
 } // namespace meadow

@@ -20,10 +20,6 @@ static const engine::Registration<ToolPaint> registration("ToolPaint", [](engine
         .field("contents", &ToolPaint::contents);
 });
 
-int ToolPaint::selectedContentIndex = 2;
-
-void ToolPaint::awake() { selectedContentIndex = 2; }
-
 void ToolPaint::EnableSelection() {
     if (auto* mark = object().getComponent<engine::RunScale>()) mark->setRunning(true);
 }

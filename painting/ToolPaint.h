@@ -27,10 +27,9 @@ public:
     float cursorRotation = 50;
     std::vector<engine::ObjectRef> contents;  // each expected to carry a ToolContent
 
-    // Shared by every tool; a tool being made sets it to 2, so the third content starts selected.
-    static int selectedContentIndex;
-
-    void awake() override;
+    // Run-time: the content the pupil last chose for this tool (the third to begin with). Each
+    // tool keeps its own, so a stamp never changes the pencil's colour.
+    int selectedContentIndex = 2;
 
     void EnableSelection();
     void DisableSelection();

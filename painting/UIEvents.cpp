@@ -9,6 +9,8 @@ namespace meadow {
 static const engine::Registration<UIEvents> registration("UIEvents", [](engine::TypeBuilder<UIEvents>& t) {
     t.field("trashConfirmDialog", &UIEvents::trashConfirmDialog)
         .field("pictureConfirmDialog", &UIEvents::pictureConfirmDialog)
+        .field("backConfirmDialog", &UIEvents::backConfirmDialog)
+        .field("onBack", &UIEvents::onBack)
         .field("gameManager", &UIEvents::gameManager);
     t.op("ToolClickEvent", &UIEvents::ToolClickEvent)
         .op("ToolContentClickEvent", &UIEvents::ToolContentClickEvent)
@@ -16,6 +18,8 @@ static const engine::Registration<UIEvents> registration("UIEvents", [](engine::
         .op("ShowTrashConfirmDialog", &UIEvents::ShowTrashConfirmDialog)
         .op("TrashConfirmDialogEvent", &UIEvents::TrashConfirmDialogEvent)
         .op("PictureConfirmDialogEvent", &UIEvents::PictureConfirmDialogEvent)
+        .op("BackClickEvent", &UIEvents::BackClickEvent)
+        .op("BackConfirmDialogEvent", &UIEvents::BackConfirmDialogEvent)
         .op("EnableGameManager", &UIEvents::EnableGameManager)
         .op("DisableGameManager", &UIEvents::DisableGameManager)
         .op("OnDrawAreaClickDown", &UIEvents::OnDrawAreaClickDown)
@@ -71,7 +75,7 @@ void UIEvents::ToolContentClick(ToolContent* content) {
         while (index < count && !(tool->contents[static_cast<std::size_t>(index)].get() &&
                                   tool->contents[static_cast<std::size_t>(index)]->name() == content->object().name()))
             ++index;
-        ToolPaint::selectedContentIndex = index;
+        if (index < count) tool->selectedContentIndex = index;
     }
     gm->ShowSelectedContentOnTools();
     gm->ChangeThicknessSizeColor();
@@ -110,6 +114,21 @@ void UIEvents::PictureConfirmDialogEvent(engine::SceneObject* value) {
     waitingPicture_ = nullptr;
     closeQuestion(pictureConfirmDialog.get());
     if (picture && value && value->name() == kConfirmButton) picture->Troca();
+}
+
+void UIEvents::BackClickEvent() {
+    GameManager* gm = manager();
+    engine::SceneObject* dialog = backConfirmDialog.get();
+    if (!gm || !gm->unsaved || !dialog) {
+        onBack.raise();
+        return;
+    }
+    ask(dialog);
+}
+
+void UIEvents::BackConfirmDialogEvent(engine::SceneObject* value) {
+    closeQuestion(backConfirmDialog.get());
+    if (value && value->name() == kConfirmButton) onBack.raise();
 }
 
 void UIEvents::ask(engine::SceneObject* dialog) {

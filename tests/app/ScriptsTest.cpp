@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/app/TouchTargets.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/RunApp.h"
 #include "tools/school-service/SchoolService.h"
@@ -72,6 +73,12 @@ TEST_P(Scripts, Passes) {
     env.push_back("MEADOW_SCREENSHOT_DIR=" + shots.string());
     auto run = testsupport::runApp(args, env);
     EXPECT_EQ(run.status, 0) << name << ":\n" << run.output;
+    // The size tours print the tree where a pupil taps; every control there fits a finger.
+    if (name.rfind("sizes_", 0) == 0) {
+        EXPECT_GT(testsupport::touchTargetsSeen(run.output), 0) << name;
+        for (const std::string& small : testsupport::smallTouchTargets(run.output))
+            ADD_FAILURE() << name << ": smaller than " << testsupport::kMinSide << " px: " << small;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Scripts, ::testing::ValuesIn(scriptNames()),

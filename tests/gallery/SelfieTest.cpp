@@ -1,6 +1,7 @@
-// The selfie screen as it ships: photo names, the camera picture (mirrored, filling the screen
-// without stretching), the filter box and its stickers, a photo with no screen to capture, the
-// way back, and the faults of the scene data.
+// The selfie screen as it ships: photo names, the camera picture (mirrored, fitted without
+// stretching and with at most 15 % of a side cut off), the line shown without a camera, the
+// filter box and its stickers, a photo with no screen to capture, the way back, and the faults of
+// the scene data.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +11,7 @@
 #include "engine/platform/CameraChoice.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "gallery/Selfie.h"
 #include "shell/Configuracoes.h"
 #include "tests/support/ShippedScenes.h"
@@ -63,25 +65,72 @@ struct SelfieComCamera : SelfieScreen {
     SelfieComCamera() : SelfieScreen(std::string(MEADOW_SOURCE_DIR) + "/content/Camera/pupil.png") {}
 };
 
-TEST_F(SelfieComCamera, ShowsTheCameraMirroredAndCutToTheScreenNotStretched) {
+// However the screen and the camera are shaped: never stretched, inside the frame, at most 15 %
+// of either side cut off, and covering the frame whenever that cuts no more.
+TEST(SelfieEncaixe, AtMostAFifteenthOfEachSideCutNeverStretchedCoveringWhenItCan) {
+    struct Caso {
+        engine::Vec2 moldura, camera;
+        bool cobre;
+    };
+    const Caso casos[] = {
+        {{2208, 1242}, {640, 480}, false},   // 16:9: covering would cut a quarter of the height
+        {{2944, 1242}, {640, 480}, false},   // 21:9: it would cut 43 %
+        {{2208, 1656}, {640, 480}, true},    // 4:3 on 4:3
+        {{2208, 1380}, {1280, 720}, true},   // a 16:9 camera on 16:10 cuts 10 % of its width
+        {{1242, 2208}, {640, 480}, false},   // portrait
+        {{2208, 1242}, {1280, 720}, true},
+    };
+    for (const auto& c : casos) {
+        const auto e = Selfie::encaixa(c.moldura, c.camera);
+        const std::string caso = std::to_string(c.moldura.x) + "x" + std::to_string(c.moldura.y);
+        EXPECT_LE(e.tamanho.x, c.moldura.x + 0.01f) << caso;
+        EXPECT_LE(e.tamanho.y, c.moldura.y + 0.01f) << caso;
+        EXPECT_GE(e.uv.z, 1 - Selfie::kCorteMaximo - 1e-4f) << caso;
+        EXPECT_GE(e.uv.w, 1 - Selfie::kCorteMaximo - 1e-4f) << caso;
+        EXPECT_NEAR(e.uv.x, (1 - e.uv.z) / 2, 1e-5) << caso;
+        EXPECT_NEAR(e.uv.y, (1 - e.uv.w) / 2, 1e-5) << caso;
+        // The part shown keeps the camera's proportions on the element.
+        EXPECT_NEAR((e.uv.z * c.camera.x) / (e.uv.w * c.camera.y), e.tamanho.x / e.tamanho.y, 1e-3) << caso;
+        EXPECT_EQ(e.tamanho == c.moldura, c.cobre) << caso;
+        // Not covering: one side is cut by exactly the most allowed, so it is as large as it may be.
+        if (!c.cobre) {
+            EXPECT_NEAR(std::min(e.uv.z, e.uv.w), 1 - Selfie::kCorteMaximo, 1e-4) << caso;
+        }
+    }
+}
+
+TEST_F(SelfieComCamera, ShowsTheCameraMirroredAndFittedOnTheScenesBackground) {
     ASSERT_TRUE(selfie().achou);
     EXPECT_EQ(selfie().CameraFrente.name, "pupil.png");
     ASSERT_TRUE(selfie().webcamTexture && selfie().webcamTexture->isPlaying());
     auto& imagem = *selfie().Imagem;
     EXPECT_EQ(imagem.texture.value, selfie().webcamTexture->texture());
-    // 640x480 on a 16:9 screen: the full width, the middle three quarters of the height, right to left.
+    // 640x480 on a 16:9 screen: the full width and 85 % of the height, right to left, on an
+    // element narrower than the screen, centred; the scene's background shows beside it.
     EXPECT_FLOAT_EQ(imagem.uvRect.x, 1.0f);
     EXPECT_FLOAT_EQ(imagem.uvRect.z, -1.0f);
-    EXPECT_NEAR(imagem.uvRect.y, 0.125f, 1e-4);
-    EXPECT_NEAR(imagem.uvRect.w, 0.75f, 1e-4);
+    EXPECT_NEAR(imagem.uvRect.y, 0.075f, 1e-4);
+    EXPECT_NEAR(imagem.uvRect.w, 0.85f, 1e-4);
+    const engine::Rect r = imagem.object().rect()->worldRect();
+    EXPECT_NEAR(r.height, 720, 0.5);
+    EXPECT_NEAR(r.width, 720 / 0.85f * 4 / 3, 0.5);
+    EXPECT_NEAR(r.center().x, 640, 0.5);
+    EXPECT_TRUE(world.find("Canvas/Fundo")->activeInHierarchy());
+    EXPECT_TRUE(selfie().Buddy->activeSelf());
+    EXPECT_FALSE(selfie().SemCamera->activeSelf());
     selfie().Volta();
     EXPECT_FALSE(selfie().webcamTexture->isPlaying());
 }
 
-TEST_F(SelfieSemCamera, KeepsTheScenePictureAndTheBackButtonStillLeads) {
+TEST_F(SelfieSemCamera, KeepsTheScenePictureSaysThereIsNoCameraAndTheBackButtonStillLeads) {
     EXPECT_FALSE(selfie().achou);
     EXPECT_FALSE(selfie().webcamTexture);
     EXPECT_EQ(selfie().Imagem->texture.value->resourcePath(), "Imagens/FundoAbertura");
+    // A line instead of Buddy's "Sorria!".
+    EXPECT_TRUE(selfie().SemCamera->activeInHierarchy());
+    EXPECT_FALSE(ativo(selfie().Buddy));
+    EXPECT_EQ(selfie().SemCamera->findChild("Texto")->getComponent<engine::Text>()->text,
+              "Sem câmera: a foto mostra só os adesivos.");
     selfie().Volta();
     EXPECT_TRUE(ativo(selfie().telaLoading));
     EXPECT_FALSE(ativo(selfie().Buddy));
@@ -135,6 +184,11 @@ TEST_F(SelfieSemCamera, APhotoThatCannotBeTakenLeavesNoFileAndTheButtonsComeBack
     for (const auto& botao : {selfie().BTN, selfie().BtnMenu, selfie().BtnVoltar, selfie().BoxFiltro})
         EXPECT_FALSE(ativo(botao));
     EXPECT_TRUE(engine::Log::contains("a foto não foi salva"));
+    // Said so, without a flash: nothing was captured.
+    EXPECT_FALSE(selfie().Flash->object().activeSelf());
+    EXPECT_TRUE(ativo(selfie().Aviso));
+    EXPECT_EQ(selfie().Aviso->findChild("Texto")->getComponent<engine::Text>()->text, Selfie::FOTO_NAO_SALVA);
+    EXPECT_FALSE(ativo(selfie().SemCamera)) << "not in the photo";
     seconds(1.9);
     EXPECT_FALSE(ativo(selfie().BTN));
     EXPECT_EQ(caixa().children().size(), 2u);

@@ -74,17 +74,36 @@ struct Canvas : ::testing::Test {
 
 } // namespace
 
-TEST_F(Canvas, OneSharedIndexSelectsTheSamePlaceInEveryToolOrItsLastWhenShorter) {
+TEST_F(Canvas, EachToolKeepsTheContentChosenForItAndShowsItOnItsImage) {
+    auto imageOf = [](const ToolPaint& t) { return t.object().getComponent<engine::UiImage>()->sprite.value; };
+    auto spriteOf = [](const ToolPaint& t, int i) {
+        return t.contentAt(i)->object().getComponent<engine::UiImage>()->sprite.value;
+    };
     EXPECT_EQ(selectedIn(*pencil), 2);  // the third starts selected
-    events->ToolContentClick(pencil->contentAt(3));
-    EXPECT_EQ(ToolPaint::selectedContentIndex, 3);
+    events->ToolContentClick(pencil->contentAt(4));
+    EXPECT_EQ(gm->currentToolContent.get(), pencil->contentAt(4));
+    // Another tool comes on its own choice, not the pencil's.
     events->ToolClick(brush);
-    EXPECT_EQ(selectedIn(*brush), 3);
     EXPECT_EQ(gm->currentTool.get(), brush);
-    // The stamp tool has two: its own last one, never another tool's or none.
+    EXPECT_EQ(selectedIn(*brush), 2);
+    events->ToolContentClick(brush->contentAt(0));
+    // The last stamp chosen changes no line tool's colour, and each tool's image shows its own.
+    events->ToolClick(stamps);
+    events->ToolContentClick(stamps->contentAt(1));
+    EXPECT_EQ(imageOf(*stamps), spriteOf(*stamps, 1));
+    EXPECT_EQ(imageOf(*pencil), spriteOf(*pencil, 4));
+    EXPECT_EQ(imageOf(*brush), spriteOf(*brush, 0));
+    events->ToolClick(pencil);
+    EXPECT_EQ(gm->currentToolContent.get(), pencil->contentAt(4));
+    EXPECT_EQ(gm->currentToolContent->value, (engine::Color{0.4f, 0, 0, 1}));
+    events->ToolClick(brush);
+    EXPECT_EQ(selectedIn(*brush), 0);
     events->ToolClick(stamps);
     EXPECT_EQ(selectedIn(*stamps), 1);
-    // A thickness chosen with the stamp tool is ignored.
+}
+
+TEST_F(Canvas, AThicknessChosenWithTheStampToolIsIgnored) {
+    events->ToolClick(stamps);
     auto& thin = world.createObject("Fina").addComponent<meadow::ThicknessSize>();
     events->ThicknessSizeClick(&thin);
     EXPECT_NE(gm->currentThickness.get(), &thin);
@@ -176,6 +195,41 @@ TEST_F(Canvas, AnotherPictureOverUnsavedStrokesAsksAndKeepsThemUnlessTheAnswerIs
     figura.Clicou();
     EXPECT_FALSE(question.activeSelf());
     EXPECT_EQ(shown.texture.value, picture);
+}
+
+// Back over unsaved strokes asks the same question; nothing drawn, saved or cleared goes at once.
+TEST_F(Canvas, BackOverUnsavedStrokesAsksAndGoesOnlyOnYes) {
+    auto& question = world.createObject("PerguntaVoltar");
+    question.setActive(false);
+    events->backConfirmDialog = &question;
+    int wentBack = 0;
+    events->onBack.addListener([&] { ++wentBack; });
+    auto& yes = world.createObject(UIEvents::kConfirmButton);
+    auto& no = world.createObject("BtnNao");
+
+    events->BackClickEvent();
+    EXPECT_EQ(wentBack, 1);
+    EXPECT_FALSE(question.activeSelf());
+
+    gm->unsaved = true;
+    events->BackClickEvent();
+    EXPECT_TRUE(question.activeSelf());
+    EXPECT_EQ(wentBack, 1);
+    events->BackConfirmDialogEvent(&no);
+    EXPECT_FALSE(question.activeSelf());
+    EXPECT_EQ(wentBack, 1);
+    events->BackClickEvent();
+    events->BackConfirmDialogEvent(&yes);
+    EXPECT_FALSE(question.activeSelf());
+    EXPECT_EQ(wentBack, 2);
+
+    for (auto settle : {+[](GameManager& g) { g.MarkSaved(); }, +[](GameManager& g) { g.CleanScreen(); }}) {
+        gm->unsaved = true;
+        settle(*gm);
+        events->BackClickEvent();
+        EXPECT_FALSE(question.activeSelf());
+    }
+    EXPECT_EQ(wentBack, 4);
 }
 
 // A stroke dragged off the drawing area and released there leaves drawing off, so the next

@@ -106,6 +106,24 @@ TEST_F(LineFixture, SetUpAtOnceKeepsThePressPointAndTheSortingOrder) {
     EXPECT_EQ(l.lineRenderer->positions, fullRebuild(l.points));
 }
 
+// What is drawn is the renderer's vertex list: after every kept point it must be the full
+// rebuild's, not only the tail the point changed (a stale vertex draws a spoke off the stroke).
+TEST_F(LineFixture, TheRendererHoldsTheFullRebuildAfterEveryPoint) {
+    std::vector<Vec3> longStraight;
+    for (int i = 0; i < 60; ++i) longStraight.push_back({-3 + i * 0.1f, 0.5f, 0});
+    auto all = strokes();
+    all.push_back(longStraight);
+    for (const auto& stroke : all) {
+        Line& l = line();
+        for (std::size_t n = 0; n < stroke.size(); ++n) {
+            l.AddPoint(stroke[n]);
+            if (l.points.size() < 2) continue;  // a single point shows as a dot
+            ASSERT_EQ(l.lineRenderer->positions, fullRebuild(l.points))
+                << "stroke of " << stroke.size() << ", after point " << n;
+        }
+    }
+}
+
 // A stroke template gives its renderer a material in the scene file: a line without its own
 // takes that one; a line with its own puts it on the renderer.
 TEST_F(LineFixture, ALineWithoutAMaterialTakesItsRenderersAndOneWithAMaterialGivesIt) {

@@ -12,6 +12,7 @@
 #include "painting/Album.h"
 #include "painting/GameManager.h"
 #include "painting/habilitaImgPintura.h"
+#include "painting/UIEvents.h"
 #include "painting/pinta.h"
 #include "shell/Configuracoes.h"
 #include "shell/NomeComData.h"
@@ -64,8 +65,8 @@ struct PintarScreen : testsupport::ShippedScenes {
     const engine::Vec2 telaAntes = engine::Input::screenSize();
     ~PintarScreen() override { engine::InputFeed::setScreenSize(telaAntes); }
 
-    void abre(const std::string& didaticos, const std::string& ra, int musica = 0) {
-        engine::InputFeed::setScreenSize({1280, 720});
+    void abre(const std::string& didaticos, const std::string& ra, int musica = 0, engine::Vec2 tela = {1280, 720}) {
+        engine::InputFeed::setScreenSize(tela);
         meadow::Configuracoes::CaminhoGaleria() = fresh.folder().string();
         fresh.store().setString("usuario", "ana");
         fresh.store().setString("atvCompletasana", didaticos);
@@ -96,6 +97,47 @@ TEST_F(PintarScreen, TheRecordsUnlockThePicturesAndTheAlbumLayers) {
     EXPECT_EQ(world.find("BoxAlbum")->children().size(), 10u);
     album().Fecha();
     EXPECT_FALSE(ativo("PainelAlbum"));
+}
+
+// Every page lies exactly on the album's frame, and the frame on the screen, at every size.
+TEST_F(PintarScreen, TheAlbumFitsItsFrameAtEverySize) {
+    for (const engine::Vec2 tela : {engine::Vec2{1280, 720}, {1024, 768}, {800, 600}, {2560, 1080}, {2208, 1242}}) {
+        abre("S|S|S|S|S|S|S|S|S|S", "S|S|S|S|S|S|S|S|S|S", 0, tela);
+        album().Abre();
+        frames(2);
+        const engine::Rect frame = world.find("Barras/PainelAlbum/Fundo")->rect()->worldRect();
+        EXPECT_GE(frame.x, 0) << tela.x;
+        EXPECT_GE(frame.y, 0) << tela.x;
+        EXPECT_LE(frame.x + frame.width, tela.x) << tela.x;
+        EXPECT_LE(frame.y + frame.height, tela.y) << tela.x;
+        const auto& camadas = world.find("BoxAlbum")->children();
+        ASSERT_EQ(camadas.size(), 20u);
+        for (const auto& camada : camadas) {
+            const engine::Rect r = camada->rect()->worldRect();
+            EXPECT_NEAR(r.x, frame.x, 0.5) << tela.x;
+            EXPECT_NEAR(r.y, frame.y, 0.5) << tela.x;
+            EXPECT_NEAR(r.width, frame.width, 0.5) << tela.x;
+            EXPECT_NEAR(r.height, frame.height, 0.5) << tela.x;
+        }
+    }
+}
+
+// The shipped tools: a stamp chosen last leaves the pencil on its own colour, not its twelfth (white).
+TEST_F(PintarScreen, AStampChoiceLeavesThePencilsColour) {
+    abre("S", "");
+    auto& events = *world.findObjectsOfType<meadow::UIEvents>().front();
+    auto& gm = *world.findObjectsOfType<meadow::GameManager>().front();
+    auto tool = [&](const char* nome) { return world.find(nome)->getComponent<meadow::ToolPaint>(); };
+    events.ToolContentClick(world.find("LapisAzul")->getComponent<meadow::ToolContent>());
+    events.ToolClick(tool("StampTool"));
+    events.ToolContentClick(world.find("CarimboPig")->getComponent<meadow::ToolContent>());
+    events.ToolClick(tool("PencilTool"));
+    ASSERT_TRUE(gm.currentToolContent);
+    EXPECT_EQ(gm.currentToolContent->object().name(), "LapisAzul");
+    EXPECT_EQ(tool("PencilTool")->object().getComponent<engine::UiImage>()->sprite.value,
+              world.find("LapisAzul")->getComponent<engine::UiImage>()->sprite.value);
+    events.ToolClick(tool("PaintTool"));
+    EXPECT_NE(gm.currentToolContent->value, (engine::Color{1, 1, 1, 1})) << gm.currentToolContent->object().name();
 }
 
 TEST_F(PintarScreen, AShortRecordHidesWhatItLacks) {
