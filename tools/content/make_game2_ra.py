@@ -191,7 +191,7 @@ def content(with_page):
     # The success star: moved onto the placed animal, above its head, lit by nothing (it glows) and
     # turned to the camera, spinning in its own plane.
     children.append(obj("Efeito", active=False, children=[
-        obj("Brilho", position=(0, ANIMAL * 1.15, 0), components=[comp("OlhaCamera")], children=[
+        obj("Brilho", position=(0, ANIMAL * 1.45, 0), components=[comp("OlhaCamera")], children=[
             obj("Estrela", components=[
                 comp("MeshRenderer", shape="Extrusion", texture="Imagens/Jogos/Game2RA/brilho", size=[0.42, 0.42, 0.04],
                      sideColor="#F2B632", lit=False),
