@@ -61,11 +61,11 @@ ACTIVITIES = {
         "tema": "Numbers 1 to 5", "exemplo": ("ball", 3),
         "titulo": "Toque no grupo que tem a quantidade pedida!",
         "rounds": [
-            ("fish", 1, (-4.05, -2.1), "hop"),
-            ("ball", 2, (-1.65, -2.1), "dance"),
+            ("fish", 1, (-0.6, -2.1), "hop"),
+            ("ball", 2, (-3.5, -2.1), "dance"),
             ("ball", 3, (2.95, -2.1), "hop"),
-            ("apple", 4, (-1.6, 2.5), "pulse"),
-            ("apple", 5, (3.05, 2.5), "grow"),
+            ("apple", 4, (-1.3, 1.8), "pulse"),
+            ("apple", 5, (3.05, 1.8), "grow"),
         ],
     },
     10: {
