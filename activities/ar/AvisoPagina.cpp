@@ -25,7 +25,8 @@ void AvisoPagina::start() {
 
 bool AvisoPagina::procurando() const {
     const engine::ArCameraController* camera = camera_.get();
-    if (!camera || !camera->isActiveAndEnabled() || !camera->hasPicture()) return false;
+    // Without a picture (none yet, or the camera gone: the twin is on its way) there is nothing to aim.
+    if (!camera || !camera->isActiveAndEnabled() || !camera->hasPicture() || camera->erro) return false;
     if (const engine::SceneObject* recompensa = CanvasRecompensa.get(); recompensa && recompensa->activeInHierarchy())
         return false;
     return engine::Time::time() - vistaEm_ >= Espera;
