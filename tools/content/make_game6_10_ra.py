@@ -372,9 +372,10 @@ def content(number, activity, camera):
     # The light belongs to the page, so the things are lit alike however the page lies.
     objects.append({"name": "Luz", "transform": {"rotation": [50, -30, 0]},
                     "components": [{"type": "DirectionalLight", "fields": {"intensity": 0.6}}]})
-    # The success star over the tapped group, turned to the camera, spinning in its own plane.
+    # The success star over the tapped group (just over a crawling one, so it hides little of the
+    # page behind), turned to the camera, spinning in its own plane.
     objects.append({"name": "Efeito", "active": False, "children": [{
-        "name": "Brilho", "transform": {"position": [0, 2.0, 0]}, "components": [{"type": "OlhaCamera"}],
+        "name": "Brilho", "transform": {"position": [0, 1.0 if crawl else 2.0, 0]}, "components": [{"type": "OlhaCamera"}],
         "children": [{
             "name": "Estrela",
             "components": [{"type": "MeshRenderer", "fields": {"shape": "Extrusion", "texture": "Imagens/Estrela",
