@@ -1,13 +1,25 @@
 #include "activities/ar/CenaSemCamera.h"
 
+#include <algorithm>
+#include <numeric>
 #include <string_view>
 
+#include "engine/ar/ArCameraController.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneQueue.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
 
 namespace meadow::CenaSemCamera {
+
+namespace {
+
+std::optional<Andamento>& guardado() {
+    static std::optional<Andamento> andamento;
+    return andamento;
+}
+
+} // namespace
 
 std::optional<std::string> gemea(const std::string& cena, const char* quem) {
     const std::string_view sufixo = kSufixo;
@@ -30,6 +42,31 @@ void paraMusica(const char* quem) {
     } else {
         engine::Log::warning(engine::concat(quem, ": a cena não tem \"Controle\"; a música segue"));
     }
+}
+
+void guarda(Andamento andamento) { guardado() = std::move(andamento); }
+
+std::optional<Andamento> retoma(const std::string& cena, std::size_t rodadas, const char* quem) {
+    auto& g = guardado();
+    if (!g || g->cena != cena) return std::nullopt;
+    Andamento a = std::move(*g);
+    g.reset();
+    std::vector<int> ordenada = a.ordem;
+    std::sort(ordenada.begin(), ordenada.end());
+    std::vector<int> esperada(rodadas);
+    std::iota(esperada.begin(), esperada.end(), 0);
+    if (ordenada != esperada || a.rodada < 0 || a.rodada > static_cast<int>(rodadas)) {
+        engine::Log::error(engine::concat(quem, ": o andamento da cena com câmera não serve para ", rodadas,
+                                          " rodadas; começa do início"));
+        return std::nullopt;
+    }
+    return a;
+}
+
+bool cameraPronta() {
+    if (!engine::World::exists()) return true;
+    auto* camera = engine::findObjectOfType<engine::ArCameraController>();
+    return !camera || camera->hasPicture();
 }
 
 } // namespace meadow::CenaSemCamera

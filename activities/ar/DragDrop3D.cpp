@@ -105,8 +105,17 @@ void DragDrop3D::onTriggerExit(engine::BoxCollider& other) {
     if (auto* caixa = object().getComponent<engine::BoxCollider>()) caixa->setEnabled(false);
     anima();
     poeNoLugar(object(), false);
+    j->mostraEfeitoEm(object());
     guardaObj = &object();
     j->startSequence(posCerta(this, &object(), true));
+}
+
+void DragDrop3D::jaColocado() {
+    acertou_ = true;
+    setEnabled(false);
+    if (auto* caixa = object().getComponent<engine::BoxCollider>()) caixa->setEnabled(false);
+    poeNoLugar(object(), true);
+    guardaObj = &object();
 }
 
 void DragDrop3D::anima() {

@@ -37,6 +37,8 @@ public:
     static engine::Sequence posCerta(engine::Ref<DragDrop3D> arrasto, engine::ObjectRef obj, bool proxRodada);
     static engine::Sequence tempoErro(engine::Ref<JogosRA> jogo);
 
+    // Placed in an earlier scene (the camera one this twin took over from): in its place, final.
+    void jaColocado();
     bool acertou() const { return acertou_; }
     bool arrastando() const { return isMouseDragging; }
     engine::SceneObject* alvo() const { return getTarget.get(); }

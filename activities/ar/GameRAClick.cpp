@@ -73,15 +73,41 @@ void GameRAClick::start() {
     // Taps wait for the end of the first prompt, as in every later round, whatever an earlier
     // AR scene left in the class-level flag.
     LiberaClique = false;
-    const ListaRA* r = rodadaEmJogo();
-    if (!r) {
+    if (Lista.empty()) {
         engine::Log::error("GameRAClick: a Lista não tem rodadas");
         return;
     }
+    if (const engine::Scene* cena = object().scene())
+        if (auto andamento = CenaSemCamera::retoma(cena->name(), Lista.size(), "GameRAClick")) retomaDe(*andamento);
     std::string ordem;
     for (int k : sortRodada) ordem += (ordem.empty() ? "" : ", ") + Lista[static_cast<std::size_t>(k)].StrObj;
     engine::Log::info(engine::concat("GameRAClick: rodadas ", ordem));
-    startSequence(tocarAudio(r->Audio));
+    if (const ListaRA* r = rodadaEmJogo())
+        startSequence(primeiraRodada(r->Audio));
+    else
+        ObjetoDaCena::ativa(CanvasRecompensa, true, "GameRAClick", "CanvasRecompensa");
+}
+
+void GameRAClick::retomaDe(const CenaSemCamera::Andamento& andamento) {
+    sortRodada = andamento.ordem;
+    rodada = andamento.rodada;
+    engine::Log::info(engine::concat("GameRAClick: segue da cena com câmera na rodada ", rodada + 1, " de ", Lista.size()));
+    // What a right tap leaves behind stays so: the round's shown object, a held last pose.
+    for (int k = 0; k < rodada; ++k) {
+        const ListaRA& r = Lista[static_cast<std::size_t>(sortRodada[static_cast<std::size_t>(k)])];
+        if (engine::SceneObject* mostrado = r.Obj.get()) mostrado->setActive(true);
+        if (r.StrAnimacao.empty() || !r.NaoVoltarIdle) continue;
+        engine::SceneObject* obj = engine::find(r.StrObj);
+        if (auto* a = obj ? componente<engine::Animator>(*obj, "Animator") : nullptr) {
+            a->setEnabled(false);
+            a->play(r.StrAnimacao, 0, 1);
+        }
+    }
+}
+
+engine::Sequence GameRAClick::primeiraRodada(engine::AssetRef<engine::AudioClip> audio) {
+    co_await engine::waitUntil([] { return CenaSemCamera::cameraPronta(); });
+    co_await tocarAudio(std::move(audio));
 }
 
 void GameRAClick::onDestroy() { engine::ArCameraController::setNoCameraHook(nullptr); }
@@ -152,6 +178,7 @@ void GameRAClick::VerificaAcerto(engine::SceneObject* obj) {
         engine::Log::info(engine::concat("GameRAClick: rodada já em julgamento, toque em ", obj->name(), " ignorado"));
         return;
     }
+    if (saindo_) return;  // the twin takes this round
     LiberaClique = false;
     posInicial = obj->localPosition();
     engine::Log::info(engine::concat("OBJ > ", obj->name(), " RESP: ", r->StrObj));
@@ -252,6 +279,12 @@ void GameRAClick::MsgErroCamera() {
         engine::Log::error("GameRAClick.MsgErroCamera: a cena não tem GameRAClick");
         return;
     }
+    // A right tap on the last round: the reward is on its way and needs no camera.
+    const int respondidas = jogo->rodada + (jogo->julgando_ && jogo->guardaObj ? 1 : 0);
+    if (respondidas >= static_cast<int>(jogo->sortRodada.size())) {
+        engine::Log::info("GameRAClick: sem câmera, mas a atividade terminou; fica a recompensa");
+        return;
+    }
     const engine::Scene* cena = jogo->object().scene();
     const std::string atual = cena ? cena->name() : engine::Scenes::activeName();
     const auto gemea = CenaSemCamera::gemea(atual, "GameRAClick.MsgErroCamera");
@@ -268,6 +301,8 @@ void GameRAClick::MsgErroCamera() {
     // No prompt under the loading screen: the twin starts its own rounds.
     jogo->stopAllSequences();
     if (auto* voz = jogo->object().getComponent<engine::AudioSource>()) voz->setEnabled(false);
+    CenaSemCamera::guarda({destino, jogo->sortRodada, respondidas});
+    jogo->saindo_ = true;
     UteisDidaticos::NumJogoMenu = jogo->NumDidatico;
     LiberaClique = false;
     loading->Cena = destino;

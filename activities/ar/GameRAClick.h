@@ -7,10 +7,12 @@
 //
 // One verdict per round: taps are free only once a prompt has been heard and no verdict is
 // running, the first prompt included. With no camera input the scene gives way to its "_SemRA"
-// twin (MsgErroCamera, called by the AR camera controller through the hook installed at start).
+// twin (MsgErroCamera, called by the AR camera controller through the hook installed at start),
+// which goes on from the round the pupil was at.
 #include <string>
 #include <vector>
 
+#include "activities/ar/CenaSemCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
@@ -79,6 +81,12 @@ private:
     engine::ObjectRef guardaObj;
 
     bool julgando_ = false;  // a verdict of this round is under way
+    bool saindo_ = false;    // giving way to the twin: nothing more is played here
+
+    // Goes on where the camera scene gave way: its order, its round, what its answers left.
+    void retomaDe(const CenaSemCamera::Andamento& andamento);
+    // The first prompt waits for the camera's first picture (in a twin, for nothing).
+    engine::Sequence primeiraRodada(engine::AssetRef<engine::AudioClip> audio);
 
     float toca(const engine::AssetRef<engine::AudioClip>& som, const char* campo);
     // The end of a prompt frees taps, unless a verdict is still running.

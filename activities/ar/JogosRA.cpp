@@ -9,6 +9,7 @@
 #include "activities/host/UteisDidaticos.h"
 #include "engine/ar/ArCameraController.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
 #include "engine/platform/CameraDevices.h"
@@ -87,6 +88,8 @@ void JogosRA::start() {
     Randomizar::randomizaNumero(sortRodada_);
     rodada_ = 0;
     if (Lista.empty()) engine::Log::error("JogosRA: a lista de rodadas está vazia; não há o que jogar");
+    if (const engine::Scene* cena = object().scene())
+        if (auto andamento = CenaSemCamera::retoma(cena->name(), Lista.size(), kQuem)) retomaDe(*andamento);
 
     ligaBotao(btnFechar.get(), "BtnFechar", &JogosRA::voltar);
     ligaBotao(btnSom.get(), "BtnSom", &JogosRA::tocarAudio);
@@ -102,6 +105,27 @@ void JogosRA::start() {
         ObjetoDaCena::avisaVazio(kQuem, "CanvasTitulo");
     }
     startSequence(TempoAudio());
+}
+
+void JogosRA::retomaDe(const CenaSemCamera::Andamento& andamento) {
+    sortRodada_ = andamento.ordem;
+    rodada_ = andamento.rodada;
+    engine::Log::info(engine::concat("JogosRA: segue da cena com câmera na rodada ", rodada_ + 1, " de ", Lista.size()));
+    // The animals placed there stand in their places here.
+    for (int k = 0; k < rodada_; ++k) {
+        const std::string& nome = Lista[static_cast<std::size_t>(sortRodada_[static_cast<std::size_t>(k)])].NomeObjeto;
+        DragDrop3D* arrasto = nullptr;
+        for (DragDrop3D* d : engine::World::current().findObjectsOfType<DragDrop3D>(true))
+            if (d->object().name() == nome) arrasto = d;
+        if (arrasto)
+            arrasto->jaColocado();
+        else
+            engine::Log::error(engine::concat("JogosRA: não há ", nome, " para pôr no lugar"));
+    }
+    if (terminou()) {
+        PodeArrastar = false;
+        ObjetoDaCena::ativa(CanvasRecompensa, true, kQuem, "CanvasRecompensa");
+    }
 }
 
 void JogosRA::onDestroy() { engine::ArCameraController::setNoCameraHook(nullptr); }
@@ -147,6 +171,7 @@ bool JogosRA::VerificaAcerto(const std::string& nomeObj, const std::string& /*no
 void JogosRA::ProxRodada() {
     ObjetoDaCena::ativa(Efeito, false, kQuem, "Efeito");
     colocando_ = false;
+    if (saindo_) return;  // the next round is the twin's, or nobody's
     if (terminou()) return;  // the reward already shows
     ++rodada_;
     if (!terminou()) {
@@ -155,6 +180,10 @@ void JogosRA::ProxRodada() {
     }
     PodeArrastar = false;
     ObjetoDaCena::ativa(CanvasRecompensa, true, kQuem, "CanvasRecompensa");
+}
+
+void JogosRA::mostraEfeitoEm(const engine::SceneObject& obj) {
+    if (engine::SceneObject* efeito = Efeito.get()) efeito->setPosition(obj.position());
 }
 
 void JogosRA::tocarAudio() {
@@ -195,9 +224,10 @@ void JogosRA::AtivaObj(bool ativa) {
 }
 
 engine::Sequence JogosRA::TempoAudio() {
+    co_await engine::waitUntil([] { return CenaSemCamera::cameraPronta(); });
     co_await engine::waitSeconds(1.0f);
     const InfoRA* r = rodadaAtual();
-    if (!r) co_return;
+    if (!r || saindo_) co_return;
     engine::Log::info(engine::concat("JogosRA: rodada ", rodada_ + 1, " de ", Lista.size(), ": ", r->NomeObjeto));
     co_await TocarSom(r->Audio);
 }
@@ -217,11 +247,22 @@ void JogosRA::MsgErroCamera() {
         engine::Log::error("JogosRA.MsgErroCamera: a cena não tem JogosRA");
         return;
     }
-    const auto gemea = CenaSemCamera::gemea(engine::Scenes::activeName(), "JogosRA.MsgErroCamera");
+    // Once every round is answered the reward is shown or on its way: it needs no camera.
+    const int respondidas = jogo->rodada_ + (jogo->colocando_ ? 1 : 0);
+    if (respondidas >= static_cast<int>(jogo->sortRodada_.size())) {
+        engine::Log::info("JogosRA: sem câmera, mas a atividade terminou; fica a recompensa");
+        return;
+    }
+    const engine::Scene* cena = jogo->object().scene();
+    const auto gemea = CenaSemCamera::gemea(cena ? cena->name() : engine::Scenes::activeName(), "JogosRA.MsgErroCamera");
     if (!gemea) return;
     CenaSemCamera::paraMusica("JogosRA.MsgErroCamera");
     jogo->PodeArrastar = false;
     jogo->saindo_ = true;
+    // Nothing more is said here: no prompt, no verdict, no placement that starts the next round.
+    jogo->stopAllSequences();
+    if (auto* voz = jogo->object().getComponent<engine::AudioSource>()) voz->setEnabled(false);
+    CenaSemCamera::guarda({*gemea, jogo->sortRodada_, respondidas});
     UteisDidaticos::NumJogoMenu = jogo->NumJogoDidatico;
     Loading* loading = loadingDe(jogo->TelaLoad, "JogosRA.MsgErroCamera");
     if (!loading) return;

@@ -5,10 +5,12 @@
 // last the reward canvas shows and dragging stays off.
 //
 // Without camera input the AR camera controller calls MsgErroCamera (the hook this component
-// installs while it lives): the music stops and the scene's "_SemRA" twin loads instead.
+// installs while it lives): the music stops and the scene's "_SemRA" twin loads instead, and
+// goes on from the round the pupil was at.
 #include <string>
 #include <vector>
 
+#include "activities/ar/CenaSemCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
@@ -65,12 +67,16 @@ public:
     bool terminou() const;
     // A right answer is being placed: until the next round nothing turns dragging back on.
     void colocando(bool sim) { colocando_ = sim; }
+    // The success effect goes where the right animal was placed (its children hold it above).
+    void mostraEfeitoEm(const engine::SceneObject& obj);
     // The current round's record; nullptr past the last round or with an empty list.
     const InfoRA* rodadaAtual() const;
     int rodada() const { return rodada_; }
     const std::vector<int>& sortRodada() const { return sortRodada_; }
 
 private:
+    // Goes on where the camera scene gave way: its order, its round, its placed animals.
+    void retomaDe(const CenaSemCamera::Andamento& andamento);
     void ligaBotao(engine::SceneObject* botao, const char* nome, void (JogosRA::*acao)());
 
     int rodada_ = 0;

@@ -117,7 +117,7 @@ void ArCameraController::takeResult() {
     current_ = std::move(result);
     if (Camera* camera = Camera::mainIn(World::current())) {
         const Vec2 screen = Input::screenSize();
-        const float scale = coverScale(screen);
+        const float scale = pictureScale(screen);
         if (scale > 0) camera->fieldOfView = static_cast<float>(intrinsics_.verticalFovDegrees(screen.y / scale));
     }
 }
@@ -134,13 +134,18 @@ bool ArCameraController::isTracked(const std::string& page) const {
     return r && r->state == PageState::Tracked;
 }
 
-float ArCameraController::coverScale(Vec2 screen) const {
+float ArCameraController::pictureScale(Vec2 screen) const {
     if (!intrinsics_.valid() || screen.x <= 0 || screen.y <= 0) return 0;
-    return std::max(screen.x / intrinsics_.width, screen.y / intrinsics_.height);
+    // The principal point sits in the screen's middle, so the picture's farther side from it
+    // sets what fits.
+    const double halfW = std::max(intrinsics_.cx, intrinsics_.width - intrinsics_.cx);
+    const double halfH = std::max(intrinsics_.cy, intrinsics_.height - intrinsics_.cy);
+    if (halfW <= 0 || halfH <= 0) return 0;
+    return static_cast<float>(std::min(screen.x / 2 / halfW, screen.y / 2 / halfH));
 }
 
 Vec2 ArCameraController::pictureTopLeft(Vec2 screen) const {
-    const float s = coverScale(screen);
+    const float s = pictureScale(screen);
     return {screen.x / 2 - static_cast<float>(intrinsics_.cx) * s, screen.y / 2 + static_cast<float>(intrinsics_.cy) * s};
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The AR camera: opens the camera when its scene starts, hands every new frame to the page
-// tracker, and shows the frame each result belongs to behind the world (CameraBackdrop), filling
-// the screen and cropped, never stretched. The main camera gets the field of view of the part of
-// the camera picture that is on the screen, so content posed on a page lands on the page.
+// tracker, and shows the frame each result belongs to behind the world (CameraBackdrop), as large
+// as the screen holds it whole: never cropped (a page anywhere in the picture stays on screen,
+// letterboxed where the aspects differ), never stretched. The main camera gets the field of view
+// of the picture's height on the screen, so content posed on a page lands on the page.
 //
 // The pages are the ones the scene's image targets name; they are trained when the scene starts.
 //
@@ -40,8 +41,9 @@ public:
     const CameraIntrinsics& intrinsics() const { return intrinsics_; }
     bool hasPicture() const { return frames_ > 0; }
     // Where the picture lies on a screen of this size: the scale and the top-left corner
-    // (bottom-left origin), with the principal point in the middle of the screen.
-    float coverScale(Vec2 screen) const;
+    // (bottom-left origin), with the principal point in the middle of the screen and the whole
+    // picture on it.
+    float pictureScale(Vec2 screen) const;
     Vec2 pictureTopLeft(Vec2 screen) const;
 
 private:

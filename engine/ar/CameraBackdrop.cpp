@@ -15,7 +15,7 @@ void CameraBackdrop::contribute(World& world, DrawList& list, Vec2 screen) {
         return controller == nullptr;
     });
     if (!controller || !controller->hasPicture()) return;
-    const float s = controller->coverScale(screen);
+    const float s = controller->pictureScale(screen);
     if (s <= 0) return;
     const Vec2 topLeft = controller->pictureTopLeft(screen);
     const auto& picture = controller->picture();

@@ -126,7 +126,12 @@ def clips():
     spin = {"clip": "GirarRA", "length": 1.2, "curves": [
         {"path": "Modelo", "property": "localRotation.y", "tangents": "flat", "keys": [[0, 0], [1.2, 360]]},
         {"path": "Modelo", "property": "localPosition.y", "keys": [[0, 0], [0.6, 0.18], [1.2, 0]]}]}
-    for clip in (hop, spin):
+    # The success star turning in its own plane, and breathing a little.
+    glow = {"clip": "BrilhoRA", "length": 1.6, "loop": True, "curves": [
+        {"property": "localRotation.z", "tangents": "linear", "keys": [[0, 0], [1.6, -360]]},
+        {"property": "localScale.x", "keys": [[0, 1], [0.8, 1.15], [1.6, 1]]},
+        {"property": "localScale.y", "keys": [[0, 1], [0.8, 1.15], [1.6, 1]]}]}
+    for clip in (hop, spin, glow):
         (folder / f"{clip['clip']}.json").write_text(dump(clip) + "\n", encoding="utf-8")
 
 
@@ -183,27 +188,45 @@ def content(with_page):
     children += [home(n, p, at, guests[n]) for n, p, at in HOMES]
     children += [animal(*a) for a in ANIMALS]
     children.append(drop_area())
-    children.append(obj("Efeito", position=(0, 0.8, 0.45), active=False, children=[
-        obj("Brilho", components=[
-            comp("MeshRenderer", shape="Extrusion", texture="Imagens/Jogos/Game2RA/brilho", size=[0.5, 0.5, 0.05],
-                 sideColor="#F2B632"),
-            comp("LegacyAnimation", clip="Animacoes/Girar", playAutomatically=True), comp("PosiFixaGameRA")])]))
+    # The success star: moved onto the placed animal, above its head, lit by nothing (it glows) and
+    # turned to the camera, spinning in its own plane.
+    children.append(obj("Efeito", active=False, children=[
+        obj("Brilho", position=(0, ANIMAL * 1.45, 0), components=[comp("OlhaCamera")], children=[
+            obj("Estrela", components=[
+                comp("MeshRenderer", shape="Extrusion", texture="Imagens/Jogos/Game2RA/brilho", size=[0.42, 0.42, 0.04],
+                     sideColor="#F2B632", lit=False),
+                comp("LegacyAnimation", clip="Animacoes/BrilhoRA", playAutomatically=True)])])]))
     return obj("Conteudo", components=[comp("JogosRA_VerificaObj")], children=children)
 
 
 # --- the screens over it -----------------------------------------------------------------------
 
 def buttons():
-    return canvas("Canvas", 0, [
-        ui("TxtTitulo", (0, -90), (1100, 130), (0.5, 1), [text("Lesson 2", 96, colour="#FFFFFFFF"),
-                                                          comp("Shadow", effectColor="#000000A0", effectDistance=[4, -4])]),
-        ui("BtnFechar", (130, -130), (192, 192), (0, 1), [image("Imagens/BtnFechar"), comp("Button")]),
-        ui("BtnSom", (-130, -130), (192, 192), (1, 1), [image("Imagens/BtnAudio"), comp("Button")]),
-        ui("BtnAjuda", (-350, -130), (192, 192), (1, 1), [image("Imagens/BtnAjuda"), comp("Button")]),
+    # One column in the top-right corner, as in the other camera activities and the lessons; the
+    # lesson's name is in the help, so nothing lies over the page.
+    def button(name, picture, y):
+        return ui(name, (-110, y), (170, 170), (1, 1), [image(picture), comp("Button")])
+    return canvas("Canvas", 5, [
+        button("BtnFechar", "Imagens/BtnFechar", -110),
+        button("BtnAjuda", "Imagens/BtnAjuda", -300),
+        button("BtnSom", "Imagens/BtnAudio", -490),
     ])
 
 
-def help_canvas():
+def page_hint():
+    """After a moment without the page, the page's small picture and where to point the camera."""
+    hint = ui("Aviso", (0, 0), (1500, 520), active=False, components=[
+        comp("Image", sprite="Imagens/CaixaMensagem", raycastTarget=False)], children=[
+        ui("FiguraPagina", (-520, 0), (300, 420), components=[
+            comp("RawImage", texture="Imagens/Livro/Pagina2", raycastTarget=False)]),
+        ui("TxtAviso", (170, 0), (980, 400), components=[text("Aponte a câmera para a página 2 do livro", 72)]),
+    ])
+    return canvas("CanvasAviso", 6, [hint], components=[
+        comp("AvisoPagina", Pagina="Pagina2", Aviso={"ref": "CanvasAviso/Aviso"},
+             CanvasRecompensa={"ref": "CanvasRecompensa"}, Espera=1.0)])
+
+
+def help_canvas(camera):
     return canvas("CanvasTitulo", 8, [
         ui("Escurece", stretch=True, components=[comp("Image", color=[0.16, 0.11, 0.07, 0.55])]),
         ui("CaixaTitulo", (0, -10), (1700, 960), components=[comp("Image", sprite="Imagens/CaixaMensagem")]),
@@ -212,7 +235,8 @@ def help_canvas():
         ui("Seta", (0, 40), (180, 180), components=[image("Imagens/SetaAvancar", raycastTarget=False)]),
         ui("FiguraCasa", (330, 40), (300, 300), components=[image("Imagens/Jogos/Game2RA/casa", raycastTarget=False)]),
         ui("TxtInstrucao", (0, -250), (1500, 200), components=[
-            text("Aponte a câmera para a página 2 do livro.\nOuça e arraste o animal até a casa dele!", 58)]),
+            text(("Aponte a câmera para a página 2 do livro.\n" if camera else "")
+                 + "Ouça e arraste o animal até a casa dele!", 58)]),
         ui("BtnFecharAjuda", (760, 400), (170, 170), components=[image("Imagens/BtnFechar"), comp("Button")]),
     ], active=False)
 
@@ -316,11 +340,11 @@ def still_scene():
     return eye, obj("Pagina2", children=[content(True)])
 
 
-def scene(name, parts):
+def scene(name, parts, camera):
     eye, page = parts
     objects = [eye, obj("EventSystem", components=[comp("EventSystem")]),
                obj("Controle", components=[comp("AudioSource")]), activity(), page,
-               buttons(), help_canvas(), reward_canvas(), loading_screen()]
+               buttons(), *([page_hint()] if camera else []), help_canvas(camera), reward_canvas(), loading_screen()]
     return {"scene": name, "objects": objects}
 
 
@@ -340,8 +364,8 @@ def dump(value, indent=0):
 def main():
     pictures()
     clips()
-    for name, parts in (("Game2_RA", camera_scene()), ("Game2_RA_SemRA", still_scene())):
-        (SCENES / f"{name}.json").write_text(dump(scene(name, parts)) + "\n", encoding="utf-8")
+    for name, parts, camera in (("Game2_RA", camera_scene(), True), ("Game2_RA_SemRA", still_scene(), False)):
+        (SCENES / f"{name}.json").write_text(dump(scene(name, parts, camera)) + "\n", encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -331,6 +331,9 @@ TEST_F(DragScene, WithoutACameraTheTwinWithoutArLoadsAndTheHookGoesWithTheScene)
     EXPECT_EQ(obj("TelaLoad").getComponent<meadow::Loading>()->Cena, "Jogo3_RA_SemRA");
     seconds(3);
     EXPECT_FALSE(jogo().PodeArrastar) << "the prompt's end freed dragging while leaving";
+    // Behind the loading screen no round starts and nothing speaks: the twin begins round 1.
+    EXPECT_FALSE(engine::Log::contains("JogosRA: rodada 1 de"));
+    EXPECT_FALSE(obj("Jogo").getComponent<engine::AudioSource>()->isPlaying());
 
     // In the twin the fallback never appends "_SemRA" twice, and the activity goes on.
     abre("Jogo2_RA_SemRA");

@@ -1,17 +1,20 @@
 // The tap-to-answer camera scenes as they ship, each beside its camera-less twin: the same rounds
-// on the same tappable objects, the AR camera and the page's image target only in the camera one,
-// and walkers whose waypoints lie well beyond the walker's 1-unit reach.
+// on the same tappable objects, the AR camera, the page's image target and the hint at the page
+// only in the camera one, and groups that stay apart in their own parts of the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "activities/ar/AvisoPagina.h"
 #include "activities/ar/GameRAClick.h"
 #include "activities/ar/InteracaoObjt.h"
-#include "activities/ar/MovimentacaoRA.h"
 #include "activities/ar/TesteZoom.h"
 #include "engine/ar/ArCameraController.h"
 #include "engine/ar/ImageTarget.h"
+#include "engine/media/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/CameraChoice.h"
 #include "engine/view/Camera.h"
@@ -84,23 +87,69 @@ TEST_F(ShippedArScenes, EachCameraSceneAndItsTwinPlayTheSameRounds) {
     }
 }
 
-TEST_F(ShippedArScenes, WaypointsLieWellBeyondTheWalkersReach) {
-    for (const char* nome : {"Game10_RA", "Game10_RA_SemRA"}) {
+TEST_F(ShippedArScenes, EachGroupStaysPutInItsOwnPartOfThePage) {
+    // In the twins the page lies at the world's origin, so world x and z are page units.
+    for (const char* nome : {"Game6_RA_SemRA", "Game10_RA_SemRA"}) {
         SCOPED_TRACE(nome);
         ASSERT_TRUE(world.openSceneNow(nome));
         frames(1);
-        const auto walkers = world.findObjectsOfType<meadow::MovimentacaoRA>(true);
-        EXPECT_EQ(walkers.size(), 5u);
-        for (const auto* w : walkers) {
-            SCOPED_TRACE(w->object().name());
-            const auto* caminho = w->ScriptPoints.get();
-            ASSERT_NE(caminho, nullptr);
-            const auto& p = caminho->Objetos;
-            ASSERT_GE(p.size(), 2u);
-            for (std::size_t i = 0; i < p.size(); ++i) {
-                const float d = glm::length(p[i]->localPosition() - p[(i + 1) % p.size()]->localPosition());
-                EXPECT_GT(d, 2.0f);
+        struct Regiao {
+            std::string nome;
+            float x0 = 1e9f, z0 = 1e9f, x1 = -1e9f, z1 = -1e9f;
+        };
+        auto regioes = [&] {
+            std::vector<Regiao> r;
+            for (auto* t : world.findObjectsOfType<meadow::InteracaoObjt>(true)) {
+                Regiao g{t->object().name()};
+                t->object().forEachInTree([&](engine::SceneObject& o) {
+                    if (&o == &t->object() || !o.getComponent<engine::MeshRenderer>()) return;
+                    if (o.name().rfind("Numero", 0) == 0) return;  // the plate shown once answered
+                    const engine::Vec3 p = o.position();
+                    g.x0 = std::min(g.x0, p.x), g.x1 = std::max(g.x1, p.x);
+                    g.z0 = std::min(g.z0, p.z), g.z1 = std::max(g.z1, p.z);
+                });
+                r.push_back(g);
             }
+            return r;
+        };
+        const auto antes = regioes();
+        ASSERT_EQ(antes.size(), 5u);
+        // Members are a thing's width apart at most one step from a neighbour; groups keep well
+        // clear of each other, so no member could be counted with the wrong group.
+        for (std::size_t a = 0; a < antes.size(); ++a)
+            for (std::size_t b = a + 1; b < antes.size(); ++b) {
+                SCOPED_TRACE(antes[a].nome + " / " + antes[b].nome);
+                const float dx = std::max(antes[b].x0 - antes[a].x1, antes[a].x0 - antes[b].x1);
+                const float dz = std::max(antes[b].z0 - antes[a].z1, antes[a].z0 - antes[b].z1);
+                EXPECT_GT(std::max(dx, dz), 1.0f);
+            }
+        frames(100);  // five seconds: nobody wanders into another group
+        const auto depois = regioes();
+        for (std::size_t g = 0; g < antes.size(); ++g) {
+            SCOPED_TRACE(antes[g].nome);
+            EXPECT_NEAR(depois[g].x0, antes[g].x0, 0.05f);
+            EXPECT_NEAR(depois[g].z0, antes[g].z0, 0.05f);
+            EXPECT_NEAR(depois[g].x1, antes[g].x1, 0.05f);
+            EXPECT_NEAR(depois[g].z1, antes[g].z1, 0.05f);
+        }
+    }
+}
+
+TEST_F(ShippedArScenes, OnlyTheCameraScenesHintAtTheirPage) {
+    for (const char* nome : {"Game2_RA", "Game6_RA", "Game10_RA"}) {
+        for (const bool gemea : {false, true}) {
+            const std::string cena = std::string(nome) + (gemea ? "_SemRA" : "");
+            SCOPED_TRACE(cena);
+            ASSERT_TRUE(world.openSceneNow(cena));
+            frames(1);
+            const auto avisos = world.findObjectsOfType<meadow::AvisoPagina>(true);
+            const auto alvos = world.findObjectsOfType<engine::ImageTarget>(true);
+            ASSERT_EQ(avisos.size(), gemea ? 0u : 1u);
+            if (gemea) continue;
+            ASSERT_EQ(alvos.size(), 1u);
+            EXPECT_EQ(avisos[0]->Pagina, alvos[0]->pageName());
+            ASSERT_TRUE(avisos[0]->Aviso);
+            EXPECT_FALSE(avisos[0]->Aviso->activeSelf());  // not before a second without the page
         }
     }
 }

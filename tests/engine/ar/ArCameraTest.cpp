@@ -114,8 +114,12 @@ TEST_F(ArCamera, ShowsAndPosesTheContentOnThePageAndHidesItWithoutThePage) {
     EXPECT_NEAR(up.y, std::sin(glm::radians(30.f)), 0.01f);
     EXPECT_GT(towardsTop.y, 0.8f);
     EXPECT_GT(towardsTop.z, 0.4f);
-    // The field of view of the camera picture's rows on the screen (1280x720 crops 640x480 to 640x360).
-    EXPECT_NEAR(Camera::mainIn(ar.world)->fieldOfView, kCamera.verticalFovDegrees(360), 0.01);
+    // The field of view of the camera picture's rows on the screen: 1280x720 shows 640x480 whole,
+    // its 480 rows over the screen's height, with bars at the sides.
+    EXPECT_NEAR(Camera::mainIn(ar.world)->fieldOfView, kCamera.verticalFovDegrees(480), 0.01);
+    EXPECT_FLOAT_EQ(ar.controller->pictureScale({1280, 720}), 1.5f);
+    EXPECT_FLOAT_EQ(ar.controller->pictureScale({2560, 1080}), 2.25f);
+    EXPECT_FLOAT_EQ(ar.controller->pictureScale({800, 600}), 1.25f);
 
     CameraChoice::set(writePicture(folder, false));
     testsupport::runFrames(ar.world, 2);  // the choice is followed, then the new frame tracked
