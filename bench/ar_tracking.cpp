@@ -86,22 +86,8 @@ std::string foundText(const std::vector<int>& frames, int within) {
     return out;
 }
 
-} // namespace
-
-int main() {
-    cv::setNumThreads(1);
-    auto db = std::make_shared<PageDatabase>();
-    std::vector<cv::Mat> pictures;
-    const auto trainBegan = Clock::now();
-    for (int i = 1; i <= 10; ++i) {
-        pictures.push_back(synthetic::loadPage("Pagina" + std::to_string(i)));
-        db->add({"Pagina" + std::to_string(i), pictures.back(), 0.20});
-    }
-    std::printf("training 10 pages: %.0f ms, %zu descriptors, matcher %s\n", ms(trainBegan, Clock::now()), db->featureCount(),
-                hammingPathName(db->pages().front().matcher.path()));
-    std::vector<synthetic::Camera> cameras;
-    for (int i = 0; i < 10; ++i) cameras.emplace_back(pictures[static_cast<std::size_t>(i)], 0.20, kCamera, synthetic::desk({640, 480}, 50u + i));
-
+// The first table: tracking, detection and the found rate.
+void steadyFigures(const std::shared_ptr<PageDatabase>& db, const std::vector<cv::Mat>& pictures, const std::vector<synthetic::Camera>& cameras) {
     // 1. A moving page for 10 s at 30 fps that ends where it began; it is tracked from frame 1.
     std::vector<double> trackMs, allMs, error;
     std::array<cv::Point2f, 4> first{}, last{};
@@ -242,6 +228,10 @@ int main() {
     std::printf("| a second page laid beside the tracked one, found after | | %.1f frames mean, %.0f worst (%zu phases) |\n",
                 std::accumulate(secondAfter.begin(), secondAfter.end(), 0.0) / static_cast<double>(secondAfter.size()),
                 quantile(secondAfter, 1.0), secondAfter.size());
+}
+
+// The second table: the conditions a child's hands make.
+void conditionFigures(const std::shared_ptr<PageDatabase>& db, const std::vector<synthetic::Camera>& cameras) {
     // The conditions a child's hands make. Each is told apart in the table below.
     std::printf("\n| condition | goal | measured |\n|---|---|---|\n");
     const double pxPerMeter = kCamera.fx / 0.45;  // at the shake's distance
@@ -410,5 +400,27 @@ int main() {
                     100.0 * jpegFound / jpegTrials, jpegTrials, jpegWrong, quantile(jpegError, 0.5), quantile(jpegError, 0.95),
                     jpegError.size());
     }
+}
+
+} // namespace
+
+// `bench_ar_tracking conditions` prints only the second table.
+int main(int argc, char** argv) {
+    const bool onlyConditions = argc > 1 && std::string(argv[1]) == "conditions";
+    cv::setNumThreads(1);
+    auto db = std::make_shared<PageDatabase>();
+    std::vector<cv::Mat> pictures;
+    const auto trainBegan = Clock::now();
+    for (int i = 1; i <= 10; ++i) {
+        pictures.push_back(synthetic::loadPage("Pagina" + std::to_string(i)));
+        db->add({"Pagina" + std::to_string(i), pictures.back(), 0.20});
+    }
+    std::printf("training 10 pages: %.0f ms, %zu descriptors, matcher %s\n", ms(trainBegan, Clock::now()), db->featureCount(),
+                hammingPathName(db->pages().front().matcher.path()));
+    std::vector<synthetic::Camera> cameras;
+    for (int i = 0; i < 10; ++i) cameras.emplace_back(pictures[static_cast<std::size_t>(i)], 0.20, kCamera, synthetic::desk({640, 480}, 50u + i));
+
+    if (!onlyConditions) steadyFigures(db, pictures, cameras);
+    conditionFigures(db, cameras);
     return 0;
 }
