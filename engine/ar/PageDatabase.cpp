@@ -97,20 +97,24 @@ bool PageDatabase::add(const PagePicture& picture, std::string* error) {
     auto front = cv::ORB::create(kFrontFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
     addFeatures(page, front, page.image, cv::Matx33d::eye(), descriptors);
     auto tilted = cv::ORB::create(kTiltedFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
+    auto steep = cv::ORB::create(kSteepFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
     for (const bool aboutX : {true, false})
-        for (const double sign : {1.0, -1.0}) {
-            cv::Size size;
-            const cv::Matx33d h = tiltedView(page.image.size(), sign * kTiltDegrees, aboutX, size);
-            cv::Mat view;
-            cv::warpPerspective(page.image, view, h, size, cv::INTER_AREA, cv::BORDER_CONSTANT, cv::Scalar(128));
-            addFeatures(page, tilted, view, h, descriptors);
-        }
+        for (const double sign : {1.0, -1.0})
+            for (const double degrees : {kTiltDegrees, kSteepDegrees}) {
+                cv::Size size;
+                const cv::Matx33d h = tiltedView(page.image.size(), sign * degrees, aboutX, size);
+                cv::Mat view;
+                cv::warpPerspective(page.image, view, h, size, cv::INTER_AREA, cv::BORDER_CONSTANT, cv::Scalar(128));
+                addFeatures(page, degrees == kTiltDegrees ? tilted : steep, view, h, descriptors);
+            }
     auto far = cv::ORB::create(kFarFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
-    addFarView(page, far, cv::Matx33d::eye(), page.image.size(), kFarScale, descriptors);
-    for (const bool aboutX : {true, false}) {
-        cv::Size size;
-        const cv::Matx33d h = tiltedView(page.image.size(), kTiltDegrees, aboutX, size);
-        addFarView(page, far, h, size, kFarScale, descriptors);
+    for (const double scale : {kFarScale, kFarthestScale}) {
+        addFarView(page, far, cv::Matx33d::eye(), page.image.size(), scale, descriptors);
+        for (const bool aboutX : {true, false}) {
+            cv::Size size;
+            const cv::Matx33d h = tiltedView(page.image.size(), kTiltDegrees, aboutX, size);
+            addFarView(page, far, h, size, scale, descriptors);
+        }
     }
     if (descriptors.rows < 100) return fail("the picture has too little texture to be recognised");
 

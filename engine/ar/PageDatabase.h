@@ -41,7 +41,10 @@ public:
     static constexpr double kTiltDegrees = 55;
     static constexpr int kFrontFeatures = 600;
     static constexpr int kTiltedFeatures = 200;
+    static constexpr double kSteepDegrees = 70;
+    static constexpr int kSteepFeatures = 150;
     static constexpr double kFarScale = 0.4;
+    static constexpr double kFarthestScale = 0.2;
     static constexpr int kFarFeatures = 150;
 
     // False, with `error` set, for a picture that is empty or has too little texture to track.
