@@ -239,7 +239,7 @@ void conditionFigures(const std::shared_ptr<PageDatabase>& db, const std::vector
     // frame, turning and tipping a few degrees with it, with the motion blur of an exposure of
     // half a frame (1/60 s, a room's light) along the way. Once every frame, and once every other
     // frame as a tracker sees it that falls behind the camera (38-66 px between its frames).
-    for (const int every : {1, 2}) {
+    for (const int every : {1, 2, 3}) {
         double worstShare = 1;
         int worstDrops = 0, worstGap = 0;
         std::vector<double> shakeError;
@@ -275,7 +275,7 @@ void conditionFigures(const std::shared_ptr<PageDatabase>& db, const std::vector
         }
         std::printf("| hand shake, 19-33 px a camera frame, 8 s, pages 2, 6, 10, %s | >= 95 %% tracked, <= 1 drop-out, back within 3 "
                     "frames | worst page %.1f %% tracked, %d drop-outs, longest %d frames; corner error p95 %.2f px |\n",
-                    every == 1 ? "every frame" : "every other frame", 100 * worstShare, worstDrops, worstGap, quantile(shakeError, 0.95));
+                    every == 1 ? "every frame" : every == 2 ? "every other frame" : "every third frame", 100 * worstShare, worstDrops, worstGap, quantile(shakeError, 0.95));
     }
     // B. A page sliding in fast from outside the picture (30 px a frame, blurred over half of
     // it), then held still.

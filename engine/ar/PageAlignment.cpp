@@ -12,7 +12,9 @@ namespace {
 constexpr int kMargin = 24;        // camera pixels around the page's box that the flow may need
 constexpr int kMinSpots = 24;
 constexpr double kMinInlierShare = 0.25;
-constexpr double kSmallPage = 150;  // pixels, the square root of the page's area in the picture
+// Pixels, the square root of the page's area in the picture: below the first a page is aligned in
+// a copy enlarged to about the second.
+constexpr double kSmallPage = 120, kEnlargedPage = 200;
 
 cv::Rect pageBox(const std::array<cv::Point2f, 4>& quad, cv::Size camera, int margin) {
     std::vector<cv::Point2f> pts(quad.begin(), quad.end());
@@ -164,7 +166,7 @@ Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Ma
     std::vector<cv::Point2f> poly(quad.begin(), quad.end());
     const double seen = std::sqrt(std::abs(cv::contourArea(poly)));
     if (seen >= kSmallPage) return alignAtSize(page, camera, guess, rounds, levels);
-    const int factor = std::min(3, static_cast<int>(std::ceil(kSmallPage / seen)));
+    const int factor = std::min(3, static_cast<int>(std::ceil(kEnlargedPage / seen)));
     const cv::Rect box = pageBox(quad, camera.size(), 2 * kMargin);
     cv::Mat enlarged;
     cv::resize(camera(box), enlarged, box.size() * factor, 0, 0, cv::INTER_CUBIC);

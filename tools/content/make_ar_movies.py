@@ -239,8 +239,11 @@ CONDITIONS = {"shake": (shake_at, 8), "slide": (slide_at, 3), "hand": (still_at,
 def condition_movie(kind, out, size, jpeg, page_number=2, seed=23):
     way, seconds = CONDITIONS[kind]
     camera = Camera(*size)
+    # The camera is 60 degrees across whatever its shape: a wide one sees less of the page's
+    # height, so the page lies as much further as keeps it wholly in view.
+    depth = max(1.0, (size[0] / size[1]) / (WIDTH / HEIGHT))
     full = Image.open(IMAGES / "Livro" / f"Pagina{page_number}.png").convert("RGB")
-    seen = camera.focal * PAGE_WIDTH_M / 0.45
+    seen = camera.focal * PAGE_WIDTH_M / (0.45 * depth)
     page = full.resize((int(seen * 1.5), int(seen * 1.5 * full.height / full.width)), Image.LANCZOS)
     mask = Image.new("L", page.size, 255)
     background = desk(seed).resize(size, Image.BILINEAR)
@@ -256,7 +259,7 @@ def condition_movie(kind, out, size, jpeg, page_number=2, seed=23):
         shots = []
         for dt in exposure:
             r, t = way((i + dt) / FPS)
-            h = camera.homography(r, t, page.size, PAGE_WIDTH_M / page.width)
+            h = camera.homography(r, [t[0], t[1], t[2] * depth], page.size, PAGE_WIDTH_M / page.width)
             inv = inverse(h)
             coeffs = [inv[a][b] / inv[2][2] for a in range(3) for b in range(3)][:8]
             warped = page.transform(size, Image.PERSPECTIVE, coeffs, Image.BILINEAR)
@@ -265,7 +268,8 @@ def condition_movie(kind, out, size, jpeg, page_number=2, seed=23):
         frame = shots[0]
         for n, shot in enumerate(shots[1:], 2):
             frame = Image.blend(frame, shot, 1 / n)
-        r, t = way(i / FPS)  # the pose of the frame is where its exposure opened
+        r, t = way((i + sum(exposure) / len(exposure)) / FPS)  # the pose of the frame: the middle of its exposure
+        t = [t[0], t[1], t[2] * depth]
         h = camera.homography(r, t, page.size, PAGE_WIDTH_M / page.width)
         corners = [apply(h, 0, 0), apply(h, page.width, 0), apply(h, page.width, page.height), apply(h, 0, page.height)]
         if kind == "hand":
