@@ -180,7 +180,6 @@ Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Ma
     return a;
 }
 
-
 double pageCorrelation(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& homography) {
     const auto quad = projectCorners(page, homography);
     const cv::Rect box = pageBox(quad, camera.size(), 0);

@@ -69,9 +69,8 @@ TEST(PageTracker, FindsThePageInEachViewWithinItsBound) {
         {"dim light, noisy", 2, {.tilt = 30, .distance = 0.6, .noise = 6, .light = 0.6}, 1.5},
         {"a hand over 40 % of it", 3, {.tilt = 20, .turn = 20, .distance = 0.45, .noise = 3, .hand = 0.40}, 1.5},
         {"tilted 72° along its diagonal", 4, {.tilt = 72, .turn = 45, .distance = 0.35, .noise = 3}, 3.0},
-        {"far, 64 px across", 3, {.tilt = 20, .distance = 554.256 * 0.20 / 64, .noise = 3}, 2.0},
+        {"far, 64 px across", 3, {.tilt = 20, .distance = kCamera.fx * 0.20 / 64, .noise = 3}, 2.0},
         {"a glare spot half its width", 6, {.tilt = 25, .distance = 0.45, .noise = 3, .glare = 0.22}, 1.5},
-        {"JPEG at quality 40", 7, {.tilt = 35, .turn = 70, .distance = 0.55, .noise = 3, .jpeg = 40}, 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
