@@ -1,11 +1,14 @@
 // The page tracker's figures on synthetic 640x480 camera pictures of the book's ten pages (all
-// ten trained, with their tilted views), one core. Prints the table of bench/README.md.
+// ten trained, with their tilted views), one core. Prints the two tables of bench/README.md: the
+// tracker's steady figures, then the conditions a child's hands make (shake, a fast slide in, a
+// hand over the page, glare, steep tilt, a far page, a curled page, JPEG).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -49,22 +52,42 @@ bool whollyOut(const std::array<cv::Point2f, 4>& q) {
     return true;
 }
 
-} // namespace
+// Tracked here and now: the page's state, and its corners within a few pixels of the truth.
+bool trackedRight(const PageTracker& t, int page, const synthetic::Frame& f, double within = 4) {
+    return t.tracks()[static_cast<std::size_t>(page)].state == PageState::Tracked && meanCornerError(corners(t, page), f.corners) <= within;
+}
 
-int main() {
-    cv::setNumThreads(1);
-    auto db = std::make_shared<PageDatabase>();
-    std::vector<cv::Mat> pictures;
-    const auto trainBegan = Clock::now();
-    for (int i = 1; i <= 10; ++i) {
-        pictures.push_back(synthetic::loadPage("Pagina" + std::to_string(i)));
-        db->add({"Pagina" + std::to_string(i), pictures.back(), 0.20});
+// Frames a fresh tracker takes to find the page in the views `view(i)` once it is wholly in
+// them (0: the first such frame), or -1 when not within `limit` frames of that.
+template <typename ViewAt>
+int framesToFind(const std::shared_ptr<PageDatabase>& db, const synthetic::Camera& camera, int page, ViewAt view, int limit,
+                 std::uint64_t seed) {
+    PageTracker tracker(db);
+    int inView = -1;
+    for (int i = 0; i < 400; ++i) {
+        const auto f = camera.shoot(view(i), seed + static_cast<std::uint64_t>(i));
+        tracker.process(f.gray, kCamera);
+        if (inView < 0 && whollyIn(f.corners)) inView = i;
+        if (inView >= 0 && trackedRight(tracker, page, f, 6)) return i - inView;
+        if (inView >= 0 && i - inView >= limit) return -1;
     }
-    std::printf("training 10 pages: %.0f ms, %zu descriptors, matcher %s\n", ms(trainBegan, Clock::now()), db->featureCount(),
-                hammingPathName(db->pages().front().matcher.path()));
-    std::vector<synthetic::Camera> cameras;
-    for (int i = 0; i < 10; ++i) cameras.emplace_back(pictures[static_cast<std::size_t>(i)], 0.20, kCamera, synthetic::desk({640, 480}, 50u + i));
+    return -1;
+}
 
+std::string foundText(const std::vector<int>& frames, int within) {
+    int found = 0, worst = 0;
+    for (int f : frames)
+        if (f >= 0 && f <= within) ++found, worst = std::max(worst, f);
+    char text[160];
+    std::snprintf(text, sizeof text, "%d of %zu within %d frames (worst %d)", found, frames.size(), within, worst);
+    std::string out = text;
+    out += "; frames:";
+    for (int f : frames) out += f < 0 ? " -" : " " + std::to_string(f);
+    return out;
+}
+
+// The first table: tracking, detection and the found rate.
+void steadyFigures(const std::shared_ptr<PageDatabase>& db, const std::vector<cv::Mat>& pictures, const std::vector<synthetic::Camera>& cameras) {
     // 1. A moving page for 10 s at 30 fps that ends where it began; it is tracked from frame 1.
     std::vector<double> trackMs, allMs, error;
     std::array<cv::Point2f, 4> first{}, last{};
@@ -205,5 +228,199 @@ int main() {
     std::printf("| a second page laid beside the tracked one, found after | | %.1f frames mean, %.0f worst (%zu phases) |\n",
                 std::accumulate(secondAfter.begin(), secondAfter.end(), 0.0) / static_cast<double>(secondAfter.size()),
                 quantile(secondAfter, 1.0), secondAfter.size());
+}
+
+// The second table: the conditions a child's hands make.
+void conditionFigures(const std::shared_ptr<PageDatabase>& db, const std::vector<synthetic::Camera>& cameras) {
+    // The conditions a child's hands make. Each is told apart in the table below.
+    std::printf("\n| condition | goal | measured |\n|---|---|---|\n");
+    const double pxPerMeter = kCamera.fx / 0.45;  // at the shake's distance
+    // A. Hand shake: 8 s of the page going round an ellipse at 2.5 turns a second, 19-33 px a
+    // frame, turning and tipping a few degrees with it, with the motion blur of an exposure of
+    // half a frame (1/60 s, a room's light) along the way. Once every frame, and once every other
+    // frame as a tracker sees it that falls behind the camera (38-66 px between its frames).
+    for (const int every : {1, 2, 3}) {
+        double worstShare = 1;
+        int worstDrops = 0, worstGap = 0;
+        std::vector<double> shakeError;
+        for (const int page : {1, 5, 9}) {
+            PageTracker tracker(db);
+            int tracked = 0, drops = 0, gap = 0, longest = 0, frames = 0;
+            bool was = true;
+            for (int i = 0; i < 240; i += every, ++frames) {
+                const double a = 2 * CV_PI * 2.5 * i / 30.0, da = 2 * CV_PI * 2.5 / 30.0;
+                const double dx = -63 * std::sin(a) * da, dy = 36 * std::cos(a) * da;  // pixels a camera frame
+                const synthetic::View v{.tilt = 25 + 6 * std::sin(a + 1), .yaw = 4 * std::sin(a * 0.5), .turn = 5 * std::sin(a),
+                                        .distance = 0.45 + 0.02 * std::sin(a * 0.7), .offsetX = 63 * std::cos(a) / pxPerMeter,
+                                        .offsetY = 36 * std::sin(a) / pxPerMeter, .blur = 0.5 * std::hypot(dx, dy),
+                                        .blurAngle = std::atan2(dy, dx) * 180 / CV_PI, .noise = 3};
+                const auto f = cameras[static_cast<std::size_t>(page)].shoot(v, 7000u + static_cast<std::uint64_t>(i));
+                tracker.process(f.gray, kCamera);
+                const bool now = trackedRight(tracker, page, f);
+                if (now) {
+                    ++tracked;
+                    shakeError.push_back(meanCornerError(corners(tracker, page), f.corners));
+                    longest = std::max(longest, gap);
+                    gap = 0;
+                } else {
+                    drops += was;
+                    ++gap;
+                }
+                was = now;
+            }
+            longest = std::max(longest, gap);
+            worstShare = std::min(worstShare, static_cast<double>(tracked) / frames);
+            worstDrops = std::max(worstDrops, drops);
+            worstGap = std::max(worstGap, longest);
+        }
+        std::printf("| hand shake, 19-33 px a camera frame, 8 s, pages 2, 6, 10, %s | >= 95 %% tracked, <= 1 drop-out, back within 3 "
+                    "frames | worst page %.1f %% tracked, %d drop-outs, longest %d frames; corner error p95 %.2f px |\n",
+                    every == 1 ? "every frame" : every == 2 ? "every other frame" : "every third frame", 100 * worstShare, worstDrops, worstGap, quantile(shakeError, 0.95));
+    }
+    // B. A page sliding in fast from outside the picture (30 px a frame, blurred over half of
+    // it), then held still.
+    {
+        std::vector<int> frames;
+        for (int run = 0; run < 6; ++run) {
+            const int page = run;
+            const double sign = run % 2 ? -1 : 1;  // from the right or the left
+            const bool vertical = run >= 4;
+            frames.push_back(framesToFind(db, cameras[static_cast<std::size_t>(page)], page, [&](int i) {
+                const double travel = std::max(0.0, 420.0 - 30.0 * i) / pxPerMeter;
+                return synthetic::View{.tilt = 20, .turn = 5.0 * run, .distance = 0.45, .offsetX = vertical ? 0 : sign * travel,
+                                       .offsetY = vertical ? sign * travel * 0.8 : 0, .blur = 30.0 * i < 420 ? 15.0 : 0.0,
+                                       .blurAngle = vertical ? 90.0 : 0.0, .noise = 3};
+            }, 30, 8000u + 100u * static_cast<std::uint64_t>(run)));
+        }
+        std::printf("| page sliding in fast (30 px a frame), frames after wholly in view | <= 2 frames | %s |\n", foundText(frames, 2).c_str());
+    }
+    // C. A hand over 34-40 % of the page when it first appears, moving a little.
+    {
+        std::vector<int> frames;
+        for (int run = 0; run < 9; ++run) {
+            const double share = 0.34 + 0.03 * (run % 3);
+            frames.push_back(framesToFind(db, cameras[static_cast<std::size_t>(run)], run, [&](int i) {
+                return synthetic::View{.tilt = 20, .turn = 10.0 * run, .distance = 0.45, .offsetX = 0.002 * std::sin(i * 0.4), .noise = 3,
+                                       .hand = share + 0.01 * std::sin(i * 0.3)};
+            }, 90, 9000u + 100u * static_cast<std::uint64_t>(run)));
+        }
+        std::printf("| a hand over 34-40 %% of the page when it first appears | found within 10 frames | %s |\n", foundText(frames, 10).c_str());
+    }
+    // D. One large glare spot (nearly half the page across) on each page.
+    {
+        std::vector<int> frames;
+        for (int page = 0; page < 10; ++page)
+            frames.push_back(framesToFind(db, cameras[static_cast<std::size_t>(page)], page, [&](int) {
+                return synthetic::View{.tilt = 25, .turn = 7.0 * page, .distance = 0.45, .noise = 3, .glare = 0.22,
+                                       .glareAt = {0.35 + 0.03 * page, 0.3 + 0.04 * page}};
+            }, 30, 10000u + 100u * static_cast<std::uint64_t>(page)));
+        std::printf("| one large glare spot (nearly half the page across) | found | %s |\n", foundText(frames, 10).c_str());
+    }
+    // E. Tilted 70-75 degrees when it first appears.
+    {
+        std::vector<int> frames;
+        for (int run = 0; run < 9; ++run) {
+            const double tilt = 70 + 2.5 * (run % 3);
+            frames.push_back(framesToFind(db, cameras[static_cast<std::size_t>(run)], run, [&](int) {
+                return synthetic::View{.tilt = tilt, .turn = 15.0 * run, .distance = 0.35, .noise = 3};
+            }, 30, 11000u + 100u * static_cast<std::uint64_t>(run)));
+        }
+        std::printf("| tilt 70-75° when it first appears | found | %s |\n", foundText(frames, 10).c_str());
+    }
+    // F. A far page, 60-70 px wide.
+    {
+        std::vector<int> frames;
+        for (int run = 0; run < 6; ++run) {
+            const double width = 60 + 2 * run;
+            frames.push_back(framesToFind(db, cameras[static_cast<std::size_t>(run + 2)], run + 2, [&](int) {
+                return synthetic::View{.tilt = 20, .turn = 30.0 * run, .distance = kCamera.fx * 0.20 / width, .noise = 3};
+            }, 30, 12000u + 100u * static_cast<std::uint64_t>(run)));
+        }
+        std::printf("| a far page 60-70 px wide | found, 6 of 6 | %s |\n", foundText(frames, 10).c_str());
+    }
+    // G. A curled page (its right edge 2.5 cm off the desk) moving gently: where content on the
+    // page lands (a 5 x 5 grid over it) against where it is.
+    {
+        std::vector<double> contentError;
+        int trackedFrames = 0;
+        PageTracker tracker(db);
+        for (int i = 0; i < 150; ++i) {
+            const double w = 2 * CV_PI * i / 150.0;
+            const synthetic::View v{.tilt = 30 + 10 * std::sin(w), .yaw = 8 * std::sin(2 * w), .turn = 6 * std::sin(w),
+                                    .distance = 0.45, .offsetX = 0.03 * std::sin(w), .noise = 2, .curl = 0.025};
+            const auto& camera = cameras[3];
+            const auto f = camera.shoot(v, 13000u + static_cast<std::uint64_t>(i));
+            tracker.process(f.gray, kCamera);
+            if (tracker.tracks()[3].state != PageState::Tracked) continue;
+            ++trackedFrames;
+            const TrainedPage& trained = tracker.pages().pages()[3];
+            std::vector<cv::Point2f> onPage, seen;
+            for (int gy = 0; gy < 5; ++gy)
+                for (int gx = 0; gx < 5; ++gx) onPage.emplace_back((0.1f + 0.2f * gx) * trained.image.cols, (0.1f + 0.2f * gy) * trained.image.rows);
+            cv::perspectiveTransform(onPage, seen, tracker.tracks()[3].homography);
+            for (int g = 0; g < 25; ++g)
+                contentError.push_back(cv::norm(seen[static_cast<std::size_t>(g)] -
+                                                camera.where(v, {0.1 + 0.2 * (g % 5), 0.1 + 0.2 * (g / 5)})));
+        }
+        std::printf("| a curled page (2.5 cm), content on a 5 x 5 grid | <= 2 px p95 | %.2f px p95, %.2f px median, worst %.1f px "
+                    "(%d of 150 frames tracked) |\n",
+                    quantile(contentError, 0.95), quantile(contentError, 0.5), quantile(contentError, 1.0), trackedFrames);
+    }
+    // H. JPEG: the found rate's views compressed at quality 40-70, and a moving page at 50.
+    {
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<double> u(0, 1);
+        int jpegFound = 0, jpegWrong = 0, jpegTrials = 0;
+        for (int i = 0; i < 100; ++i) {
+            const int page = i % 10;
+            const synthetic::View v{.tilt = 60 * u(rng), .turn = 360 * u(rng), .distance = 0.3 + 0.5 * u(rng),
+                                    .offsetX = 0.03 * (u(rng) - 0.5), .offsetY = 0.03 * (u(rng) - 0.5),
+                                    .defocus = 1.2 * u(rng), .blur = 8 * u(rng), .noise = 3, .jpeg = 40 + 10 * (i % 4)};
+            const auto f = cameras[static_cast<std::size_t>(page)].shoot(v, static_cast<std::uint64_t>(14000 + i));
+            if (!whollyIn(f.corners)) continue;
+            ++jpegTrials;
+            PageTracker tracker(db);
+            tracker.process(f.gray, kCamera);
+            for (int p = 0; p < 10; ++p)
+                if (tracker.tracks()[static_cast<std::size_t>(p)].state == PageState::Tracked) (p == page ? jpegFound : jpegWrong)++;
+        }
+        std::vector<double> jpegError;
+        PageTracker tracker(db);
+        for (int i = 0; i < 150; ++i) {
+            const double w = 2 * CV_PI * i / 150.0;
+            const synthetic::View v{.tilt = 30 + 15 * std::sin(w), .yaw = 10 * std::sin(2 * w), .turn = 8 * std::sin(w),
+                                    .distance = 0.5 + 0.1 * std::sin(w), .offsetX = 0.04 * std::sin(3 * w), .noise = 2, .jpeg = 50};
+            const auto f = cameras[6].shoot(v, 15000u + static_cast<std::uint64_t>(i));
+            tracker.process(f.gray, kCamera);
+            if (tracker.tracks()[6].state == PageState::Tracked) jpegError.push_back(meanCornerError(corners(tracker, 6), f.corners));
+        }
+        std::printf("| JPEG at quality 40-70: found, tilt <= 60°, 0.3-0.8 m, defocus, blur <= 8 px; moving page at 50 | "
+                    ">= 95 %%, 0 wrong; <= 0.5 px median | %.1f %% of %d, %d wrong; corner error %.2f px median, %.2f px p95 "
+                    "(%zu of 150 frames tracked) |\n",
+                    100.0 * jpegFound / jpegTrials, jpegTrials, jpegWrong, quantile(jpegError, 0.5), quantile(jpegError, 0.95),
+                    jpegError.size());
+    }
+}
+
+} // namespace
+
+// `bench_ar_tracking conditions` prints only the second table.
+int main(int argc, char** argv) {
+    const bool onlyConditions = argc > 1 && std::string(argv[1]) == "conditions";
+    cv::setNumThreads(1);
+    auto db = std::make_shared<PageDatabase>();
+    std::vector<cv::Mat> pictures;
+    const auto trainBegan = Clock::now();
+    for (int i = 1; i <= 10; ++i) {
+        pictures.push_back(synthetic::loadPage("Pagina" + std::to_string(i)));
+        db->add({"Pagina" + std::to_string(i), pictures.back(), 0.20});
+    }
+    std::printf("training 10 pages: %.0f ms, %zu descriptors, matcher %s\n", ms(trainBegan, Clock::now()), db->featureCount(),
+                hammingPathName(db->pages().front().matcher.path()));
+    std::vector<synthetic::Camera> cameras;
+    for (int i = 0; i < 10; ++i) cameras.emplace_back(pictures[static_cast<std::size_t>(i)], 0.20, kCamera, synthetic::desk({640, 480}, 50u + i));
+
+    if (!onlyConditions) steadyFigures(db, pictures, cameras);
+    conditionFigures(db, cameras);
     return 0;
 }

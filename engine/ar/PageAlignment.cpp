@@ -11,7 +11,10 @@ namespace {
 
 constexpr int kMargin = 24;        // camera pixels around the page's box that the flow may need
 constexpr int kMinSpots = 24;
-constexpr double kMinInlierShare = 0.35;
+constexpr double kMinInlierShare = 0.25;
+// Pixels, the square root of the page's area in the picture: below the first a page is aligned in
+// a copy enlarged to about the second.
+constexpr double kSmallPage = 120, kEnlargedPage = 200;
 
 cv::Rect pageBox(const std::array<cv::Point2f, 4>& quad, cv::Size camera, int margin) {
     std::vector<cv::Point2f> pts(quad.begin(), quad.end());
@@ -98,13 +101,15 @@ bool plausibleQuad(const std::array<cv::Point2f, 4>& q, cv::Size camera) {
     return true;
 }
 
-Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds, int levels) {
+namespace {
+
+Alignment alignAtSize(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds, int levels) {
     Alignment result;
     result.homography = guess;
     for (int round = 0; round < rounds; ++round) {
         const auto quad = projectCorners(page, result.homography);
         if (!plausibleQuad(quad, camera.size())) return Alignment{};
-        const cv::Rect box = pageBox(quad, camera.size(), kMargin);
+        const cv::Rect box = pageBox(quad, camera.size(), round == 0 && levels > 1 ? 2 * kMargin : kMargin);
         if (box.width < 32 || box.height < 32) return Alignment{};
         const cv::Mat drawn = drawPageAsSeen(page, result.homography, box, quad, camera);
 
@@ -135,7 +140,7 @@ Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Ma
             }
         if (static_cast<int>(from.size()) < kMinSpots) return Alignment{};
         std::vector<unsigned char> inliers;
-        const cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 1.5, inliers, 500, 0.995);
+        const cv::Mat h = cv::findHomography(from, to, cv::RANSAC, round + 1 < rounds ? 3.0 : 1.5, inliers, 500, 0.995);
         if (h.empty()) return Alignment{};
         result.inliers = cv::countNonZero(inliers);
         if (result.inliers < kMinSpots || result.inliers < kMinInlierShare * result.spots) return Alignment{};
@@ -148,6 +153,31 @@ Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Ma
     }
     result.ok = plausibleQuad(projectCorners(page, result.homography), camera.size());
     return result;
+}
+
+} // namespace
+
+// A page seen small is aligned in an enlarged copy of the picture around it: the flow's window and
+// the spacing of the spots are made for a page some hundred pixels across, and a page of sixty has
+// its spots two pixels apart under windows a third of its width.
+Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds, int levels) {
+    const auto quad = projectCorners(page, guess);
+    if (!plausibleQuad(quad, camera.size())) return Alignment{};
+    std::vector<cv::Point2f> poly(quad.begin(), quad.end());
+    const double seen = std::sqrt(std::abs(cv::contourArea(poly)));
+    if (seen >= kSmallPage) return alignAtSize(page, camera, guess, rounds, levels);
+    const int factor = std::min(3, static_cast<int>(std::ceil(kEnlargedPage / seen)));
+    const cv::Rect box = pageBox(quad, camera.size(), 2 * kMargin);
+    cv::Mat enlarged;
+    cv::resize(camera(box), enlarged, box.size() * factor, 0, 0, cv::INTER_CUBIC);
+    // Pixel centres: x in the copy = factor * (x - box.x + 0.5) - 0.5.
+    const double f = factor, o = (f - 1) / 2;
+    const cv::Matx33d into(f, 0, o - f * box.x, 0, f, o - f * box.y, 0, 0, 1);
+    Alignment a = alignAtSize(page, enlarged, into * guess, rounds, levels);
+    if (!a.ok) return a;
+    a.homography = into.inv() * a.homography;
+    a.ok = plausibleQuad(projectCorners(page, a.homography), camera.size());
+    return a;
 }
 
 double pageCorrelation(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& homography) {

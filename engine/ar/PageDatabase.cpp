@@ -8,10 +8,11 @@
 namespace engine {
 namespace {
 
-// The homography that shows the page turned by `degrees` about its horizontal (aboutX) or vertical
-// axis, fitted into a picture about the page's own size so features keep their scale.
-cv::Matx33d tiltedView(cv::Size page, double degrees, bool aboutX, cv::Size& viewSize) {
-    const double a = degrees * CV_PI / 180.0;
+// The homography that shows the page turned by `degrees` about an axis in its plane, `axis`
+// degrees from its horizontal (0: the top edge away, 90: a side edge away), fitted into a picture
+// about the page's own size so features keep their scale.
+cv::Matx33d tiltedView(cv::Size page, double degrees, double axis, cv::Size& viewSize) {
+    const double a = degrees * CV_PI / 180.0, b = axis * CV_PI / 180.0;
     const double f = page.width, d = 1.6 * page.width;
     const double w2 = page.width / 2.0, h2 = page.height / 2.0;
     std::vector<cv::Point2f> from{{0, 0}, {static_cast<float>(page.width), 0},
@@ -19,15 +20,12 @@ cv::Matx33d tiltedView(cv::Size page, double degrees, bool aboutX, cv::Size& vie
                                   {0, static_cast<float>(page.height)}};
     std::vector<cv::Point2f> to;
     for (const auto& p : from) {
-        double x = p.x - w2, y = p.y - h2, z = 0;
-        if (aboutX) {
-            const double y2 = y * std::cos(a), z2 = y * std::sin(a);
-            y = y2, z = z2;
-        } else {
-            const double x2 = x * std::cos(a), z2 = x * std::sin(a);
-            x = x2, z = z2;
-        }
-        to.emplace_back(static_cast<float>(f * x / (d + z)), static_cast<float>(f * y / (d + z)));
+        // Along the axis and across it; the part across it turns out of the plane.
+        const double x = p.x - w2, y = p.y - h2;
+        const double along = x * std::cos(b) + y * std::sin(b), across = -x * std::sin(b) + y * std::cos(b);
+        const double acrossTurned = across * std::cos(a), z = across * std::sin(a);
+        const double xt = along * std::cos(b) - acrossTurned * std::sin(b), yt = along * std::sin(b) + acrossTurned * std::cos(b);
+        to.emplace_back(static_cast<float>(f * xt / (d + z)), static_cast<float>(f * yt / (d + z)));
     }
     const cv::Rect2f box = cv::boundingRect(to);
     const double scale = std::max(page.width, page.height) / static_cast<double>(std::max(box.width, box.height));
@@ -97,20 +95,25 @@ bool PageDatabase::add(const PagePicture& picture, std::string* error) {
     auto front = cv::ORB::create(kFrontFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
     addFeatures(page, front, page.image, cv::Matx33d::eye(), descriptors);
     auto tilted = cv::ORB::create(kTiltedFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
-    for (const bool aboutX : {true, false})
-        for (const double sign : {1.0, -1.0}) {
-            cv::Size size;
-            const cv::Matx33d h = tiltedView(page.image.size(), sign * kTiltDegrees, aboutX, size);
-            cv::Mat view;
-            cv::warpPerspective(page.image, view, h, size, cv::INTER_AREA, cv::BORDER_CONSTANT, cv::Scalar(128));
-            addFeatures(page, tilted, view, h, descriptors);
-        }
-    auto far = cv::ORB::create(kFarFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
-    addFarView(page, far, cv::Matx33d::eye(), page.image.size(), kFarScale, descriptors);
-    for (const bool aboutX : {true, false}) {
+    auto steep = cv::ORB::create(kSteepFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
+    const auto addView = [&](cv::Ptr<cv::ORB>& orb, double degrees, double axis) {
         cv::Size size;
-        const cv::Matx33d h = tiltedView(page.image.size(), kTiltDegrees, aboutX, size);
-        addFarView(page, far, h, size, kFarScale, descriptors);
+        const cv::Matx33d h = tiltedView(page.image.size(), degrees, axis, size);
+        cv::Mat view;
+        cv::warpPerspective(page.image, view, h, size, cv::INTER_AREA, cv::BORDER_CONSTANT, cv::Scalar(128));
+        addFeatures(page, orb, view, h, descriptors);
+    };
+    // Tilted: each edge away. Steep: also each corner away, as ORB's patches do not stretch that far.
+    for (const double axis : {0.0, 90.0, 180.0, 270.0}) addView(tilted, kTiltDegrees, axis);
+    for (double axis = 0; axis < 360; axis += 45) addView(steep, kSteepDegrees, axis);
+    auto far = cv::ORB::create(kFarFeatures, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
+    for (const double scale : {kFarScale, kFartherScale, kFarthestScale}) {
+        addFarView(page, far, cv::Matx33d::eye(), page.image.size(), scale, descriptors);
+        for (const double axis : {0.0, 270.0}) {
+            cv::Size size;
+            const cv::Matx33d h = tiltedView(page.image.size(), kTiltDegrees, axis, size);
+            addFarView(page, far, h, size, scale, descriptors);
+        }
     }
     if (descriptors.rows < 100) return fail("the picture has too little texture to be recognised");
 

@@ -1,10 +1,11 @@
 #pragma once
 // The book pages the tracker knows, trained from their pictures. Each page is kept at a working
 // size (kTrainWidth across) as the picture alignment compares the camera against; its features
-// come from the front view, from four views tilted by kTiltDegrees (top, bottom, left and right
-// edge away), so a page seen steeply still matches, and from three views of the page shrunk to
-// kFarScale (front and tilted), so a page far away and steep does too. Every feature position is in page
-// pixels of the working size, whatever view it was found in.
+// come from the front view, from four views tilted by kTiltDegrees (each edge away) and eight
+// steep ones at kSteepDegrees (each edge and each corner away), so a page seen steeply still
+// matches, and from views of the page shrunk to kFarScale, kFartherScale and kFarthestScale (front
+// and tilted), so a page far away, and steep, does too. Every feature position is in page pixels
+// of the working size, whatever view it was found in.
 #include <array>
 #include <string>
 #include <vector>
@@ -41,7 +42,11 @@ public:
     static constexpr double kTiltDegrees = 55;
     static constexpr int kFrontFeatures = 600;
     static constexpr int kTiltedFeatures = 200;
+    static constexpr double kSteepDegrees = 70;
+    static constexpr int kSteepFeatures = 150;
     static constexpr double kFarScale = 0.4;
+    static constexpr double kFartherScale = 0.22;
+    static constexpr double kFarthestScale = 0.14;
     static constexpr int kFarFeatures = 150;
 
     // False, with `error` set, for a picture that is empty or has too little texture to track.

@@ -10,6 +10,10 @@
 namespace engine {
 namespace {
 
+// Camera pictures this wide or wider are tracked at half their size: a page the tracker finds and
+// follows at 640 across costs a quarter of what it does at 1280, and the poses are the same.
+constexpr int kHalvedFrom = 960;
+
 cv::Mat grayOf(const Image& image) {
     cv::Mat rgba(image.height(), image.width(), CV_8UC4, const_cast<std::uint8_t*>(image.bytes().data()));
     cv::Mat gray;
@@ -44,7 +48,18 @@ public:
     explicit PageFrameTracker(const std::vector<PageSource>& pages) : tracker_(trainPages(pages)) {}
 
     std::vector<PageReport> process(const Image& frame, const CameraIntrinsics& camera) override {
-        tracker_.process(grayOf(frame), camera);
+        cv::Mat gray = grayOf(frame);
+        CameraIntrinsics seen = camera;
+        // Half-size pixel centres: x = (X + 0.5) / 2 - 0.5; toFrame takes them back.
+        cv::Matx33d toFrame = cv::Matx33d::eye();
+        if (gray.cols >= kHalvedFrom) {
+            cv::Mat half;
+            cv::resize(gray(cv::Rect(0, 0, gray.cols & ~1, gray.rows & ~1)), half, cv::Size(gray.cols / 2, gray.rows / 2), 0, 0, cv::INTER_AREA);
+            gray = half;
+            seen = {camera.fx / 2, camera.fy / 2, (camera.cx + 0.5) / 2 - 0.5, (camera.cy + 0.5) / 2 - 0.5, gray.cols, gray.rows};
+            toFrame = cv::Matx33d(2, 0, 0.5, 0, 2, 0.5, 0, 0, 1);
+        }
+        tracker_.process(gray, seen);
         std::vector<PageReport> reports;
         const auto& pages = tracker_.pages().pages();
         for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -55,7 +70,7 @@ public:
             if (t.state == PageState::Tracked) {
                 for (int k = 0; k < 9; ++k) r.rotation[k] = t.pose.rotation.val[k];
                 for (int k = 0; k < 3; ++k) r.translation[k] = t.pose.translation[k];
-                const auto corners = projectCornersOf(pages[i], t.homography);
+                const auto corners = projectCornersOf(pages[i], toFrame * t.homography);
                 for (std::size_t k = 0; k < 4; ++k) r.corners[k] = {corners[k].x, corners[k].y};
             }
             reports.push_back(std::move(r));

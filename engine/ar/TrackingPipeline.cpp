@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 
 namespace engine {
@@ -65,7 +66,12 @@ TrackingPipeline::TrackingPipeline(std::vector<PageSource> pages, Mode mode)
         shared_->tracker = FrameTracker::train(shared_->sources);
         return;
     }
-    worker_ = std::thread([shared = shared_] { shared->work(); });
+    worker_ = std::thread([shared = shared_] {
+#ifdef __linux__
+        pthread_setname_np(pthread_self(), "ar-tracker");  // so a profile or top tells it apart
+#endif
+        shared->work();
+    });
 }
 
 TrackingPipeline::~TrackingPipeline() {

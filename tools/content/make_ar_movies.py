@@ -7,13 +7,24 @@ middle). Poses are OpenCV's: page -> camera rotation (row-major) and the page mi
 x right, y down, z forward; the page's x runs to its right, y down it, z into it. The corners are
 the page's TL, TR, BR, BL in pixels.
 
-Writes content/Camera/Livro/Pagina2.mp4 and Pagina2.poses.csv (and the same for Pagina6 and Pagina10)."""
+Writes content/Camera/Livro/Pagina2.mp4 and Pagina2.poses.csv (and the same for Pagina6 and Pagina10).
+
+    make_ar_movies.py --conditions DIR [--size WxH] [--jpeg QUALITY]
+
+writes instead, into DIR and not into the content, the movies of the conditions a child's hands
+make, for measuring the tracker in the running app: shake.mp4 (8 s of the page going round an
+ellipse at 2.5 turns a second, 19-33 px a frame at 640 across, with real motion blur), slide.mp4
+(the page sliding in fast from the right, then held), hand.mp4 (a hand over 37 % of the page) and
+glare.mp4 (a lamp's glare spot a third of the page across), each of page 2, at any size (the
+camera model scales with it), each frame through JPEG at QUALITY when given."""
+import io
 import math
 import random
 import subprocess
+import sys
 from pathlib import Path
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 from content_kit import IMAGES, ROOT
 
@@ -144,7 +155,158 @@ def movie(page_number, seed):
     (OUT / f"{name}.poses.csv").write_text("\n".join(lines) + "\n")
 
 
+class Camera:
+    """The tracker's assumed camera model at a picture size."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.focal = (width / 2) / math.tan(math.radians(30))
+
+    def homography(self, r, t, page_size, metres_per_px):
+        k = [[self.focal, 0, self.width / 2], [0, self.focal, self.height / 2], [0, 0, 1]]
+        rt = [[r[0][0], r[0][1], t[0]], [r[1][0], r[1][1], t[1]], [r[2][0], r[2][1], t[2]]]
+        w, h = page_size
+        m = metres_per_px
+        to_m = [[m, 0, -w / 2 * m], [0, m, -h / 2 * m], [0, 0, 1]]
+        return matmul(matmul(k, rt), to_m)
+
+
+def shake_at(t):
+    """Round an ellipse of 63 x 36 px (at 640 across) at 2.5 turns a second."""
+    a = 2 * math.pi * 2.5 * t
+    px = 0.45 / (320 / math.tan(math.radians(30)))  # metres a pixel at 0.45 m, 640 across
+    return rotation(-(25 + 4 * math.sin(a * 0.3)), 0, 3 * math.sin(a * 0.7)), [63 * px * math.cos(a), 36 * px * math.sin(a), 0.45]
+
+
+def slide_at(t):
+    """In from beyond the right edge at 30 px a frame (at 640 across), then held."""
+    px = 0.45 / (320 / math.tan(math.radians(30)))
+    return rotation(-20, 0, 0), [max(0.0, 420 - 30 * 30 * t) * px, 0, 0.45]
+
+
+def still_at(t):
+    return rotation(-20, 3 * math.sin(t * 0.8), 4), [0.003 * math.sin(t * 2), 0, 0.45]
+
+
+def hand(frame, corners, cover, share):
+    """A child's hand over the page's bottom-right corner, reaching for its middle, as large as
+    covers `share` of the page."""
+    cover = cover.point(lambda v: 255 if v > 127 else 0)
+    page = cover.histogram()[255]
+    lo, hi = 0.0, 3.0
+    for _ in range(14):
+        mid = (lo + hi) / 2
+        shape = Image.new("L", frame.size, 0)
+        draw_hand(ImageDraw.Draw(shape), corners, mid, 255)
+        covered = ImageChops.darker(shape, cover).histogram()[255]
+        lo, hi = (mid, hi) if covered < share * page else (lo, mid)
+    draw_hand(ImageDraw.Draw(frame), corners, hi, (224, 172, 140))
+
+
+def draw_hand(d, corners, scale, skin):
+    (ax, ay), (bx, by) = corners[2], [sum(c[i] for c in corners) / 4 for i in (0, 1)]
+    length = math.hypot(bx - ax, by - ay)
+    ux, uy = (bx - ax) / length, (by - ay) / length
+    nx, ny = -uy, ux
+    size = scale * math.hypot(corners[2][0] - corners[0][0], corners[2][1] - corners[0][1])
+    px, py = ax + ux * 0.1 * size, ay + uy * 0.1 * size
+    d.ellipse([px - 0.29 * size, py - 0.29 * size, px + 0.29 * size, py + 0.29 * size], fill=skin)
+    for finger in range(4):
+        side = (finger - 1.5) * 0.12 * size
+        reach = (0.42 if finger in (0, 3) else 0.5) * size
+        fx, fy = px + nx * side, py + ny * side
+        d.line([(fx, fy), (fx + ux * reach + nx * side * 0.3, fy + uy * reach + ny * side * 0.3)], fill=skin, width=max(1, int(0.1 * size)))
+    tx, ty = px + nx * 0.26 * size, py + ny * 0.26 * size
+    d.line([(tx, ty), (tx + ux * 0.28 * size + nx * 0.14 * size, ty + uy * 0.28 * size + ny * 0.14 * size)], fill=skin,
+           width=max(1, int(0.11 * size)))
+
+
+def glare(frame, cover, centre, radius):
+    """A lamp seen in the glossy page: white in its middle, fading out towards its edge."""
+    spot = Image.new("L", frame.size, 0)
+    d = ImageDraw.Draw(spot)
+    for i in range(32, 0, -1):
+        r = radius * i / 32
+        d.ellipse([centre[0] - r, centre[1] - r, centre[0] + r, centre[1] + r],
+                  fill=int(255 * min(1.0, 2 * (1 - (i - 1) / 32))))
+    spot = Image.composite(spot, Image.new("L", frame.size, 0), cover)
+    return Image.composite(Image.new("RGB", frame.size, (255, 255, 255)), frame, spot)
+
+
+CONDITIONS = {"shake": (shake_at, 8), "slide": (slide_at, 3), "hand": (still_at, 3), "glare": (still_at, 3)}
+
+
+def condition_movie(kind, out, size, jpeg, page_number=2, seed=23):
+    way, seconds = CONDITIONS[kind]
+    camera = Camera(*size)
+    # The camera is 60 degrees across whatever its shape: a wide one sees less of the page's
+    # height, so the page lies as much further as keeps it wholly in view.
+    depth = max(1.0, (size[0] / size[1]) / (WIDTH / HEIGHT))
+    full = Image.open(IMAGES / "Livro" / f"Pagina{page_number}.png").convert("RGB")
+    seen = camera.focal * PAGE_WIDTH_M / (0.45 * depth)
+    page = full.resize((int(seen * 1.5), int(seen * 1.5 * full.height / full.width)), Image.LANCZOS)
+    mask = Image.new("L", page.size, 255)
+    background = desk(seed).resize(size, Image.BILINEAR)
+    out.mkdir(parents=True, exist_ok=True)
+    ffmpeg = subprocess.Popen(
+        ["ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{size[0]}x{size[1]}",
+         "-r", str(FPS), "-i", "-", "-an", "-c:v", "mpeg4", "-q:v", "4", "-pix_fmt", "yuv420p",
+         "-fflags", "+bitexact", "-flags:v", "+bitexact", str(out / f"{kind}.mp4")],
+        stdin=subprocess.PIPE)
+    lines = ["frame,r00,r01,r02,r10,r11,r12,r20,r21,r22,tx,ty,tz,tlx,tly,trx,try,brx,bry,blx,bly"]
+    exposure = [0, 1 / 12, 1 / 6, 1 / 4] if kind in ("shake", "slide") else [0]  # a quarter frame open
+    for i in range(seconds * FPS):
+        shots = []
+        for dt in exposure:
+            r, t = way((i + dt) / FPS)
+            h = camera.homography(r, [t[0], t[1], t[2] * depth], page.size, PAGE_WIDTH_M / page.width)
+            inv = inverse(h)
+            coeffs = [inv[a][b] / inv[2][2] for a in range(3) for b in range(3)][:8]
+            warped = page.transform(size, Image.PERSPECTIVE, coeffs, Image.BILINEAR)
+            cover = mask.transform(size, Image.PERSPECTIVE, coeffs, Image.BILINEAR)
+            shots.append(Image.composite(warped, background, cover))
+        frame = shots[0]
+        for n, shot in enumerate(shots[1:], 2):
+            frame = Image.blend(frame, shot, 1 / n)
+        r, t = way((i + sum(exposure) / len(exposure)) / FPS)  # the pose of the frame: the middle of its exposure
+        t = [t[0], t[1], t[2] * depth]
+        h = camera.homography(r, t, page.size, PAGE_WIDTH_M / page.width)
+        corners = [apply(h, 0, 0), apply(h, page.width, 0), apply(h, page.width, page.height), apply(h, 0, page.height)]
+        if kind == "hand":
+            hand(frame, corners, cover, 0.37)
+        elif kind == "glare":
+            centre = apply(h, page.width * 0.55, page.height * 0.4)
+            frame = glare(frame, cover, centre, 0.17 * math.hypot(corners[1][0] - corners[0][0], corners[1][1] - corners[0][1]))
+        frame = frame.filter(ImageFilter.GaussianBlur(0.7 * size[0] / WIDTH))
+        if jpeg:
+            data = io.BytesIO()
+            frame.save(data, "JPEG", quality=jpeg)
+            frame = Image.open(io.BytesIO(data.getvalue())).convert("RGB")
+        ffmpeg.stdin.write(frame.tobytes())
+        values = [v for row in r for v in row] + t + [c for p in corners for c in p]
+        lines.append(",".join([str(i)] + [f"{v:.6f}" for v in values]))
+    ffmpeg.stdin.close()
+    if ffmpeg.wait() != 0:
+        raise SystemExit("ffmpeg failed")
+    (out / f"{kind}.poses.csv").write_text("\n".join(lines) + "\n")
+
+
 def main():
+    rest = sys.argv[1:]
+    if rest and rest[0] == "--conditions":
+        out, size, jpeg = Path(rest[1]), (WIDTH, HEIGHT), 0
+        options = rest[2:]
+        while options:
+            name, value = options.pop(0), options.pop(0)
+            if name == "--size":
+                size = tuple(int(v) for v in value.split("x"))
+            elif name == "--jpeg":
+                jpeg = int(value)
+            else:
+                raise SystemExit(f"unknown option {name}")
+        for kind in CONDITIONS:
+            condition_movie(kind, out, size, jpeg)
+        return
     movie(2, 21)
     movie(6, 61)
     movie(10, 101)

@@ -153,4 +153,25 @@ TEST(TrackingPipeline, TheWorkerGivesTheSameResultsAsInStep) {
     }
 }
 
+TEST(TrackingPipeline, ALargeCameraPictureGivesCornersAndPoseInItsOwnPixels) {
+    // 1280 across is tracked at half the size; what comes back is in the picture's own terms.
+    const CameraIntrinsics large = CameraIntrinsics::assumed(1280, 960);
+    std::vector<PageSource> pages{{"Pagina3", pageTexture("Pagina3")->snapshot(), 0.2f}};
+    synthetic::Camera camera(synthetic::loadPage("Pagina3"), 0.20, large, synthetic::desk({1280, 960}, 4));
+    TrackingPipeline pipeline(pages, TrackingPipeline::Mode::InStep);
+    const auto shot = camera.shoot({.tilt = 25, .turn = 10, .distance = 0.5, .offsetX = 0.03}, 1);
+    cv::Mat rgba;
+    cv::cvtColor(shot.gray, rgba, cv::COLOR_GRAY2RGBA);
+    pipeline.submit(std::make_shared<Image>(*Image::fromPixels(1280, 960, {rgba.data, rgba.total() * 4})));
+    const auto result = pipeline.take();
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->pages.at(0).state, PageState::Tracked);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(result->pages[0].corners[k].x, shot.corners[k].x, 1.0) << "corner " << k;
+        EXPECT_NEAR(result->pages[0].corners[k].y, shot.corners[k].y, 1.0) << "corner " << k;
+    }
+    EXPECT_NEAR(result->pages[0].translation[0], 0.03, 0.002);
+    EXPECT_NEAR(result->pages[0].translation[2], 0.5, 0.005);
+}
+
 } // namespace

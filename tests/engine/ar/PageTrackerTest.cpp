@@ -67,6 +67,10 @@ TEST(PageTracker, FindsThePageInEachViewWithinItsBound) {
         {"far and steep", 1, {.tilt = 50, .turn = 200, .distance = 0.75, .blur = 2}, 2.5},
         {"far, steep and turned, blurred", 8, {.tilt = 50, .turn = 100, .distance = 0.78, .defocus = 0.5, .blur = 6}, 2.5},
         {"dim light, noisy", 2, {.tilt = 30, .distance = 0.6, .noise = 6, .light = 0.6}, 1.5},
+        {"a hand over 40 % of it", 9, {.tilt = 20, .turn = 80, .distance = 0.45, .noise = 3, .hand = 0.40}, 1.5},
+        {"tilted 72° along its diagonal", 4, {.tilt = 72, .turn = 45, .distance = 0.35, .noise = 3}, 3.0},
+        {"far, 64 px across", 3, {.tilt = 20, .distance = kCamera.fx * 0.20 / 64, .noise = 3}, 2.0},
+        {"a glare spot half its width", 6, {.tilt = 25, .distance = 0.45, .noise = 3, .glare = 0.22}, 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
