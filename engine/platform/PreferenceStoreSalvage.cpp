@@ -268,21 +268,28 @@ WalkEnd probeIndexedRows(sqlite3* damaged, sqlite3_stmt* insert, std::set<std::i
     return {};
 }
 
-// One reading of a copy of the damaged file into `insert`; false when the copy has no table to read.
-bool readCopy(const Bytes& bytes, sqlite3_stmt* insert, std::set<std::int64_t>& copied, PreferenceSalvage& result) {
+enum class CopyRead {
+    Read,        // the table was there to be read
+    OtherTables, // a readable schema without a preference table: another program's database
+    Unreadable,  // the schema itself cannot be read
+};
+
+// One reading of a copy of the damaged file into `insert`.
+CopyRead readCopy(const Bytes& bytes, sqlite3_stmt* insert, std::set<std::int64_t>& copied, PreferenceSalvage& result) {
     std::string problem;
     sqlite3* damaged = openCopy(bytes, problem);
     if (!damaged) {
         result.problem = problem;
-        return false;
+        return CopyRead::Unreadable;
     }
-    bool readable = false;
+    CopyRead read = CopyRead::Read;
     {
         RowWalk walk(damaged);
         if (!walk.ok()) {
             result.problem = walk.error();
+            Statement schema(damaged, "SELECT count(*) FROM sqlite_schema");
+            read = schema.ok() && sqlite3_step(schema.get()) == SQLITE_ROW ? CopyRead::OtherTables : CopyRead::Unreadable;
         } else {
-            readable = true;
             if (!result.present) result.present = keysInIndex(damaged);
             WalkEnd end = walkRows(walk, insert, copied);
             if (!end.writeFailed) {
@@ -295,7 +302,7 @@ bool readCopy(const Bytes& bytes, sqlite3_stmt* insert, std::set<std::int64_t>& 
         }
     }
     sqlite3_close_v2(damaged);
-    return readable;
+    return read;
 }
 
 // Copies the rows found on the leaf pages whose row ids the tree did not give, the newest of
@@ -351,21 +358,23 @@ PreferenceSalvage salvagePreferences(const std::filesystem::path& damagedFile, s
         return result;
     }
     std::set<std::int64_t> copied;
-    const bool readable = readCopy(*bytes, insert.get(), copied, result);
+    const CopyRead read = readCopy(*bytes, insert.get(), copied, result);
+    // Another program's database is not read as if it were a store.
+    const bool ours = read != CopyRead::OtherTables;
     // A first page that does not lead to the table, or leads to fewer keys than the index
     // counts, is read again with a sound first page in its place.
     const bool fewer = !result.present || static_cast<std::int64_t>(copied.size()) < *result.present;
-    if (!result.writeFailed && (!readable || fewer) && firstPage && pageSize == kStorePageSize &&
+    if (ours && !result.writeFailed && fewer && firstPage && pageSize == kStorePageSize &&
         !std::equal(firstPage->begin() + kHeaderBytes, firstPage->end(), bytes->begin() + kHeaderBytes)) {
         std::copy(firstPage->begin(), firstPage->end(), bytes->begin());
         mendHeader(*bytes, pageSize);
         PreferenceSalvage again;
         again.present = result.present;
-        const bool readAgain = readCopy(*bytes, insert.get(), copied, again);
-        if (again.writeFailed || (readAgain && !readable)) result = again;
+        const CopyRead readAgain = readCopy(*bytes, insert.get(), copied, again);
+        if (again.writeFailed || (readAgain == CopyRead::Read && read != CopyRead::Read)) result = again;
     }
     // Rows the tree above them no longer leads to (its root page lost), read off the leaves.
-    if (!result.writeFailed && (!result.present || static_cast<std::int64_t>(copied.size()) < *result.present)) {
+    if (ours && !result.writeFailed && (!result.present || static_cast<std::int64_t>(copied.size()) < *result.present)) {
         const WalkEnd end = copyLeafRows(*bytes, pageSize, ownHeader, into, copied);
         if (end.writeFailed) {
             result.writeFailed = true;
