@@ -4,8 +4,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <pthread.h>
 #include <thread>
+
+#include "engine/platform/ThreadName.h"
 
 namespace engine {
 namespace {
@@ -68,7 +69,7 @@ TrackingPipeline::TrackingPipeline(std::vector<PageSource> pages, Mode mode)
     }
     worker_ = std::thread([shared = shared_] {
 #ifdef __linux__
-        pthread_setname_np(pthread_self(), "ar-tracker");  // so a profile or top tells it apart
+        nameThisThread("ar-tracker");
 #endif
         shared->work();
     });
