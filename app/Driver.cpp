@@ -3,7 +3,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/CameraSource.h"
 #include "app/ScreenPosition.h"
 #include "engine/ar/ArCameraController.h"
 #include "engine/core/Reflection.h"
@@ -237,7 +236,7 @@ bool Driver::step(const Command& c, std::string& failure) {
         quit_ = true;
         return true;
     case Op::Camera:
-        engine::CameraChoice::set(resolveCameraSource(c.args[0]));
+        engine::CameraChoice::set(c.args[0]);
         return true;
     case Op::Clock: {
         const auto at = engine::LocalClock::parse(c.args[0]);

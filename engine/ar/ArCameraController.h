@@ -1,5 +1,5 @@
 #pragma once
-// The AR camera: opens the camera when its scene starts, hands every new frame to the page
+// The AR camera: joins the camera feed (media/CameraFeed.h) when its scene starts, hands every new frame to the page
 // tracker, and shows the frame each result belongs to behind the world (CameraBackdrop), filling
 // the screen and cropped, never stretched. The main camera gets the field of view of the part of
 // the camera picture that is on the screen, so content posed on a page lands on the page.
@@ -16,7 +16,7 @@
 
 #include "engine/ar/TrackingPipeline.h"
 #include "engine/core/Component.h"
-#include "engine/media/CameraSource.h"
+#include "engine/media/CameraFeed.h"
 #include "engine/media/Texture.h"
 
 namespace engine {
@@ -46,15 +46,16 @@ public:
 
 private:
     void openCamera();
+    void cameraTurned(double now);
     void takeResult();
     void checkInput(double now);
 
-    std::unique_ptr<CameraSource> source_;
+    std::unique_ptr<CameraFeed::Reader> camera_;
     std::unique_ptr<TrackingPipeline> pipeline_;
     std::shared_ptr<Texture> picture_ = std::make_shared<Texture>(std::make_shared<Image>(), "ar-camera", "");
     std::optional<TrackingResult> current_;
     CameraIntrinsics intrinsics_;
-    std::uint64_t choice_ = 0;
+    std::uint64_t turns_ = 0;  // the feed's turns last seen
     bool openFailed_ = false;
     bool frameSinceOpen_ = false;
     double openedAt_ = 0;
