@@ -67,7 +67,7 @@ void Selfie::start() {
         engine::Log::info("Selfie: nenhuma câmera frontal; a imagem fica como está");
         return;
     }
-    webcamTexture = std::make_unique<engine::CameraTexture>(CameraFrente);
+    webcamTexture = std::make_unique<engine::CameraTexture>(CameraFrente, engine::CameraTexture::View::Mirrored);
     webcamTexture->play();
     mostraCamera();
 }
@@ -83,7 +83,8 @@ void Selfie::onDestroy() {
 }
 
 // The live picture goes on Imagem once it has a frame (until then Imagem shows what the scene
-// gave it), mirrored and cut to the element's shape.
+// gave it), cut to the element's shape; the camera texture is already the mirror a front camera
+// shows.
 void Selfie::mostraCamera() {
     auto* imagem = Imagem.get();
     if (!imagem || !webcamTexture || webcamTexture->frameCount() == 0) return;
@@ -100,8 +101,7 @@ void Selfie::mostraCamera() {
     else
         h = aspectoCamera / aspectoTela;
     const float x0 = (1 - w) / 2, y0 = (1 - h) / 2;
-    // A negative width reads the picture right to left: the mirror a front camera shows.
-    imagem->uvRect = engine::Vec4(x0 + w, y0, -w, h);
+    imagem->uvRect = engine::Vec4(x0, y0, w, h);
 }
 
 void Selfie::TiraFoto() {

@@ -4,15 +4,25 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/media/CameraFrameCopy.h"
 
 namespace engine {
 
-CameraTexture::CameraTexture(CameraDevice camera)
-    : camera_(std::move(camera)), texture_(std::make_shared<Texture>(std::make_shared<Image>(), "camera", "")) {}
+namespace {
 
-CameraTexture::CameraTexture(CameraDevice camera, std::unique_ptr<CameraSource> source)
-    : camera_(std::move(camera)), source_(std::move(source)),
-      texture_(std::make_shared<Texture>(std::make_shared<Image>(), "camera", "")) {}
+std::shared_ptr<Texture> cameraPicture() {
+    auto texture = std::make_shared<Texture>(std::make_shared<Image>(), "camera", "");
+    texture->setPixelOrder(Texture::PixelOrder::Argb8888);
+    return texture;
+}
+
+} // namespace
+
+CameraTexture::CameraTexture(CameraDevice camera, View view)
+    : camera_(std::move(camera)), view_(view), texture_(cameraPicture()) {}
+
+CameraTexture::CameraTexture(CameraDevice camera, std::unique_ptr<CameraSource> source, View view)
+    : camera_(std::move(camera)), view_(view), source_(std::move(source)), texture_(cameraPicture()) {}
 
 void CameraTexture::play() {
     if (playing_) return;
@@ -59,8 +69,9 @@ bool CameraTexture::update(double now) {
         }
         return false;
     }
-    std::swap(texture_->editPixels(), spare_);
+    copyFrameForScreen(spare_, texture_->editPixels(), view_ == View::Mirrored);
     texture_->markDirty();
+    texture_->markOpaque();
     ++frames_;
     lastFrameAt_ = now;
     waitingTold_ = false;

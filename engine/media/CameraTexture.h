@@ -22,10 +22,15 @@ class CameraTexture {
 public:
     static constexpr double kStallSeconds = 2.0;
 
-    explicit CameraTexture(CameraDevice camera);
+    // How the picture shows the camera: as it is, or as a mirror (what a camera facing its user
+    // shows). The frame is mirrored as it is copied into the texture, which keeps it in the
+    // renderer's own pixel order (Texture::PixelOrder::Argb8888): drawing it is a plain copy.
+    enum class View { AsItIs, Mirrored };
+
+    explicit CameraTexture(CameraDevice camera, View view = View::AsItIs);
     // For tests and special sources: frames from `source`, which the texture owns (not the feed,
     // so it does not follow the camera choice).
-    CameraTexture(CameraDevice camera, std::unique_ptr<CameraSource> source);
+    CameraTexture(CameraDevice camera, std::unique_ptr<CameraSource> source, View view = View::AsItIs);
 
     void play();
     void stop();
@@ -49,11 +54,12 @@ private:
     bool live() const;
 
     CameraDevice camera_;
+    View view_;
     std::unique_ptr<CameraSource> source_;  // given, instead of the feed
     std::unique_ptr<CameraFeed::Reader> feed_;
     std::uint64_t turns_ = 0;                // the feed's turns last seen
     std::shared_ptr<Texture> texture_;
-    Image spare_;             // the buffer a source fills next
+    Image spare_;             // the frame as the source gave it (its buffer for the next one)
     bool playing_ = false;
     std::uint64_t frames_ = 0;
     double lastFrameAt_ = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 #include "engine/core/Log.h"
@@ -113,7 +114,10 @@ TEST_F(CameraTextureTest, ACameraThatStopsGivingFramesKeepsItsLastPictureAndSays
     EXPECT_EQ(linesWith("no picture from cam"), 0u);
     EXPECT_EQ(run(camera, 1.9, 4), 0);
     EXPECT_EQ(linesWith("no picture from cam"), 1u);
-    EXPECT_EQ(camera.texture()->image().pixel(3, 1).r, 20);
+    // Kept in the renderer's own order: the red channel in bits 16-23 of the pixel's word.
+    std::uint32_t word = 0;
+    std::memcpy(&word, camera.texture()->image().bytes().data() + 4 * (4 + 3), 4);
+    EXPECT_EQ((word >> 16) & 0xff, 20u);
     EXPECT_EQ(camera.frameCount(), 2u);
 }
 
