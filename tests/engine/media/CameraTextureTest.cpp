@@ -8,8 +8,11 @@
 #include <deque>
 
 #include "engine/core/Log.h"
+#include "engine/media/CameraFrameCopy.h"
 #include "engine/media/CameraTexture.h"
+#include "engine/media/Png.h"
 #include "engine/platform/CameraChoice.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -155,7 +158,9 @@ TEST_F(CameraTextureTest, TwoReadersShareOneCameraUntilTheLastLeaves) {
         both += a && b;
     }
     EXPECT_GE(both, 11);
-    EXPECT_EQ(frame, shown.texture()->image());
+    Image shownFrame;
+    engine::copyFrameForScreen(frame, shownFrame, false);
+    EXPECT_EQ(shownFrame, shown.texture()->image());
     // A change of the choice is followed once for both.
     engine::CameraChoice::set(kPicture);
     EXPECT_TRUE(shown.update(2));
@@ -168,6 +173,33 @@ TEST_F(CameraTextureTest, TwoReadersShareOneCameraUntilTheLastLeaves) {
     other.reset();
     auto again = CameraFeed::join();
     EXPECT_EQ(CameraFeed::openings(), opened + 3);
+}
+
+// A camera never costs more than a screenful: a picture or a movie past 1920x1080 is scaled down
+// while it is decoded, and a movie of 8192x8192 frames is refused with one clear line.
+TEST_F(CameraTextureTest, CameraFramesAreBoundedToAScreenful) {
+    testsupport::TempFolder folder;
+    const auto bigPicture = (folder / "big.png").string();
+    ASSERT_TRUE(engine::Png::writeFile(Image(2400, 2400, {90, 160, 30, 255}), bigPicture));
+    const std::string fixtures = std::string(MEADOW_SOURCE_DIR) + "/tests/fixtures/camera/";
+    const struct {
+        std::string path;
+        int width, height;  // 0: no picture
+    } cases[] = {
+        {bigPicture, 1080, 1080},
+        {fixtures + "uhd-3840x2160.mp4", 1920, 1080},
+        {fixtures + "huge-8192x8192.mp4", 0, 0},
+    };
+    for (const auto& c : cases) {
+        Log::clear();
+        CameraTexture camera({"x", c.path, true, engine::CameraChoice::parse(c.path).kind});
+        camera.play();
+        run(camera, 0, 0.5);
+        EXPECT_EQ(camera.width(), c.width) << c.path;
+        EXPECT_EQ(camera.height(), c.height) << c.path;
+        EXPECT_EQ(linesWith(c.width ? "past 1920x1080" : "far past"), c.width ? 1u : 2u)
+            << c.path << ": said once (a refused movie: by the decoder and the camera)";
+    }
 }
 
 } // namespace
