@@ -60,9 +60,11 @@ struct Feed {
     }
 };
 
+// Never destroyed: a reader in a static of its own may still leave it at exit. With no reader
+// left it holds no camera.
 Feed& feed() {
-    static Feed f;
-    return f;
+    static Feed* f = new Feed();
+    return *f;
 }
 
 } // namespace
