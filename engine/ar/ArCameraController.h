@@ -1,7 +1,7 @@
 #pragma once
-// The AR camera: joins the camera feed (media/CameraFeed.h) when its scene starts, hands every new frame to the page
-// tracker, and shows the frame each result belongs to behind the world (CameraBackdrop), filling
-// the screen and cropped, never stretched. The main camera gets the field of view of the part of
+// The AR camera: joins the camera feed (media/CameraFeed.h) when its scene starts, hands every
+// new frame to the page tracker, and shows the frame each result belongs to behind the world
+// (CameraBackdrop), filling the screen and cropped, never stretched. The main camera gets the field of view of the part of
 // the camera picture that is on the screen, so content posed on a page lands on the page.
 //
 // The pages are the ones the scene's image targets name; they are trained when the scene starts.
