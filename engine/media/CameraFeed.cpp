@@ -33,7 +33,8 @@ struct Feed {
     }
 
     void turnToNone() {
-        if (source) Log::info(concat("camera: the camera choice has no camera now; ", camera.name, " stops, the picture stays"));
+        if (source)
+            Log::info(concat("camera: the camera choice has no camera now; ", camera.name, " stops, the picture stays"));
         source.reset();
         ++turns;
         frameHeld = false;

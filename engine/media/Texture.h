@@ -91,7 +91,7 @@ public:
     void markDirty() { ++version_; }
     std::uint64_t version() const { return version_; }
     // After markDirty(): every pixel is opaque (a camera frame), so nobody scans them to find out.
-    void markOpaque() const {
+    void markOpaque() {
         opaque_ = true;
         opaqueFor_ = version_;
     }
