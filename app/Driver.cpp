@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/CameraSource.h"
 #include "app/ScreenPosition.h"
 #include "engine/ar/ArCameraController.h"
 #include "engine/core/Reflection.h"
@@ -311,7 +310,7 @@ bool Driver::quit(const Command&, std::string&) {
 }
 
 bool Driver::camera(const Command& c, std::string&) {
-    engine::CameraChoice::set(resolveCameraSource(c.args[0]));
+    engine::CameraChoice::set(c.args[0]);
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "app/AppHost.h"
-#include "app/CameraSource.h"
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "app/FrameLog.h"
@@ -80,7 +79,7 @@ int main(int argc, char** argv) {
     if (const auto cert = engine::Settings::get("extraTrustedCertificate"); !cert.empty())
         engine::WebClient::current().setExtraTrustedCertificate(cert);
     if (options->seed) engine::Random::seed(*options->seed);
-    if (!options->camera.empty()) engine::CameraChoice::set(app::resolveCameraSource(options->camera));
+    if (!options->camera.empty()) engine::CameraChoice::set(options->camera);
     if (!options->recordCamera.empty()) engine::CameraRecording::setFile(options->recordCamera);
 
     engine::World world;

@@ -1,10 +1,12 @@
 // One 1280x720 camera frame to the screen, per frame: the BGR picture a V4L2 camera gives through
-// OpenCV converted to RGBA (what the capture thread does), put into the live camera texture, and
-// drawn full screen, mirrored, through SdlRenderer (upload included), then presented. The anchor
-// is the fastest honest way to do the same with bare SDL: the BGR bytes straight into a streaming
-// SDL texture (SDL converts) and one SDL_RenderCopyEx with a horizontal flip. Both run in the
-// software renderer, interleaved in rounds so the machine's moods hit both alike; the medians and
-// their ratio are printed (goal: the engine's frame under 3 ms on one core).
+// OpenCV converted to RGBA (what the capture thread does), taken by the live camera picture
+// (CameraTexture: copied into the texture in the renderer's own pixel order, mirrored as the selfie
+// screen shows it), drawn full screen through SdlRenderer (upload included), then presented. The
+// anchors are bare SDL: the BGR bytes straight into a streaming SDL texture (SDL converts) and one
+// SDL_RenderCopyEx with a horizontal flip; and the quickest way found, OpenCV converting to the
+// renderer's native ARGB8888 and mirroring into a locked streaming texture. All run in the
+// software renderer, interleaved in rounds so the machine's moods hit them alike; the medians and
+// the ratio to the quickest anchor are printed (goal: at most 1.5).
 #include <SDL.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/media/CameraTexture.h"
 #include "engine/media/DrawList.h"
 #include "engine/media/Texture.h"
 #include "bench/support/FrameRounds.h"
@@ -48,21 +51,31 @@ int main() {
     engine::SdlRenderer renderer(sdl);
     const cv::Mat bgr = cameraFrame();
 
-    // The engine: convert, swap into the texture, draw it mirrored through the draw list.
-    auto texture = std::make_shared<engine::Texture>(std::make_shared<engine::Image>(), "camera", "");
-    engine::Image spare(kWidth, kHeight);
+    // The engine: the capture thread's conversion, then the live camera picture and the draw list.
+    class CaptureThreadSource final : public engine::CameraSource {
+    public:
+        explicit CaptureThreadSource(const cv::Mat& bgr) : bgr_(bgr) {}
+        bool latest(double, engine::Image& into) override {
+            if (into.width() != bgr_.cols || into.height() != bgr_.rows) into = engine::Image(bgr_.cols, bgr_.rows);
+            cv::Mat rgba(bgr_.rows, bgr_.cols, CV_8UC4, into.bytes().data());
+            cv::cvtColor(bgr_, rgba, cv::COLOR_BGR2RGBA);
+            return true;
+        }
+
+    private:
+        const cv::Mat& bgr_;
+    };
+    using View = engine::CameraTexture::View;
+    engine::CameraTexture mirroredCamera({"bench", "bench", true}, std::make_unique<CaptureThreadSource>(bgr), View::Mirrored);
+    engine::CameraTexture straightCamera({"bench", "bench", true}, std::make_unique<CaptureThreadSource>(bgr), View::AsItIs);
+    mirroredCamera.play();
+    straightCamera.play();
     const engine::Vec2 corners[4] = {{0, 0}, {0, kHeight}, {kWidth, kHeight}, {kWidth, 0}};
-    auto engineFrame = [&](bool mirrored) {
-        cv::Mat rgba(kHeight, kWidth, CV_8UC4, spare.bytes().data());
-        cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
-        std::swap(texture->editPixels(), spare);
-        if (spare.width() != kWidth) spare = engine::Image(kWidth, kHeight);
-        texture->markDirty();
+    double now = 0;
+    auto engineFrame = [&](engine::CameraTexture& camera) {
+        camera.update(now += 1.0 / 60);
         engine::DrawList list;
-        if (mirrored)
-            list.addQuad(texture, corners, engine::colors::white, {1, 0}, {0, 1});
-        else
-            list.addQuad(texture, corners, engine::colors::white);
+        list.addQuad(camera.texture(), corners, engine::colors::white);
         renderer.draw(list);
         SDL_RenderPresent(sdl);
     };
@@ -96,18 +109,18 @@ int main() {
 
     std::vector<double> mirrored, straight, anchor, fastest;
     for (int round = 0; round < kRounds; ++round) {
-        mirrored.push_back(bench::millisecondsPerFrame(kFramesPerRound, [&] { engineFrame(true); }));
+        mirrored.push_back(bench::millisecondsPerFrame(kFramesPerRound, [&] { engineFrame(mirroredCamera); }));
         anchor.push_back(bench::millisecondsPerFrame(kFramesPerRound, bareFrame));
-        straight.push_back(bench::millisecondsPerFrame(kFramesPerRound, [&] { engineFrame(false); }));
+        straight.push_back(bench::millisecondsPerFrame(kFramesPerRound, [&] { engineFrame(straightCamera); }));
         fastest.push_back(bench::millisecondsPerFrame(kFramesPerRound, nativeFrame));
     }
     const double m = bench::median(mirrored), s = bench::median(straight), a = bench::median(anchor), f = bench::median(fastest);
     std::printf("camera frame 1280x720, software renderer, median of %d rounds of %d frames\n", kRounds, kFramesPerRound);
-    std::printf("  engine, mirrored (convert + texture + draw + present): %.3f ms\n", m);
+    std::printf("  engine, mirrored (convert + copy in + draw + present): %.3f ms\n", m);
     std::printf("  engine, not mirrored:                                  %.3f ms\n", s);
     std::printf("  bare SDL (BGR24 streaming texture, flipped copy):      %.3f ms\n", a);
     std::printf("  bare, native ARGB8888 streaming, mirrored by OpenCV: %.3f ms\n", f);
-    std::printf("  ratio engine mirrored / quickest bare: %.2f (goal: engine under 3 ms)\n", m / std::min(a, f));
+    std::printf("  ratio engine mirrored / quickest bare: %.2f (goal: at most 1.5)\n", m / std::min(a, f));
     SDL_DestroyTexture(native);
     SDL_DestroyTexture(bare);
     return 0;

@@ -76,7 +76,7 @@ void Selfie::start() {
         mostra(SemCamera, true, "SemCamera");
         return;
     }
-    webcamTexture = std::make_unique<engine::CameraTexture>(CameraFrente);
+    webcamTexture = std::make_unique<engine::CameraTexture>(CameraFrente, engine::CameraTexture::View::Mirrored);
     webcamTexture->play();
     mostraCamera();
 }
@@ -110,7 +110,8 @@ Selfie::Encaixe Selfie::encaixa(engine::Vec2 moldura, engine::Vec2 camera) {
 }
 
 // The live picture goes on Imagem once it has a frame (until then Imagem shows what the scene
-// gave it), mirrored, centred on its parent and fitted by encaixa.
+// gave it), centred on its parent and fitted by encaixa; the camera texture is already the
+// mirror a front camera shows.
 void Selfie::mostraCamera() {
     auto* imagem = Imagem.get();
     if (!imagem || !webcamTexture || webcamTexture->frameCount() == 0) return;
@@ -123,8 +124,7 @@ void Selfie::mostraCamera() {
     r->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     r->setAnchoredPosition({0, 0});
     r->setSizeDelta(e.tamanho);
-    // A negative width reads the picture right to left: the mirror a front camera shows.
-    imagem->uvRect = engine::Vec4(e.uv.x + e.uv.z, e.uv.y, -e.uv.z, e.uv.w);
+    imagem->uvRect = e.uv;
 }
 
 void Selfie::TiraFoto() {

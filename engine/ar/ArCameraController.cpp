@@ -10,8 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/platform/CameraChoice.h"
-#include "engine/platform/CameraDevices.h"
 #include "engine/view/Camera.h"
 
 namespace engine {
@@ -52,22 +50,25 @@ void ArCameraController::start() {
 }
 
 void ArCameraController::onDestroy() {
-    source_.reset();
+    camera_.reset();
     pipeline_.reset();
 }
 
 void ArCameraController::openCamera() {
-    choice_ = CameraChoice::version();
-    openedAt_ = Time::unscaledTime();
+    camera_ = CameraFeed::join();
+    cameraTurned(Time::unscaledTime());
+}
+
+// The feed opened a camera for us, or turned to another as the camera choice changed.
+void ArCameraController::cameraTurned(double now) {
+    turns_ = camera_->turns();
+    openedAt_ = now;
     frameSinceOpen_ = false;
-    source_.reset();
-    const auto cameras = CameraDevices::available();
-    if (!cameras.empty()) source_ = openCameraSource(cameras.front());
-    openFailed_ = source_ == nullptr;
+    openFailed_ = !camera_->opened();
     if (openFailed_)
         Log::warning("ar: no camera could be opened");
     else
-        Log::info(concat("ar: camera ", cameras.front().name, " (", cameras.front().path, ")"));
+        Log::info(concat("ar: camera ", camera_->camera().name, " (", camera_->camera().path, ")"));
 }
 
 void ArCameraController::update() {
@@ -76,13 +77,12 @@ void ArCameraController::update() {
         if (openFailed_) checkInput(now);
         return;
     }
-    if (CameraChoice::version() != choice_) openCamera();
-    if (source_) {
-        auto frame = std::make_shared<Image>();
-        if (source_->latest(now, *frame)) {
-            frameSinceOpen_ = true;
-            pipeline_->submit(std::move(frame));
-        }
+    auto frame = std::make_shared<Image>();
+    const bool fresh = camera_->latest(now, *frame);
+    if (camera_->turns() != turns_) cameraTurned(now);
+    if (fresh) {
+        frameSinceOpen_ = true;
+        pipeline_->submit(std::move(frame));
     }
     takeResult();
     checkInput(now);

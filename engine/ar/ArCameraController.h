@@ -1,9 +1,10 @@
 #pragma once
-// The AR camera: opens the camera when its scene starts, hands every new frame to the page
-// tracker, and shows the frame each result belongs to behind the world (CameraBackdrop), as large
-// as the screen holds it whole: never cropped (a page anywhere in the picture stays on screen,
-// letterboxed where the aspects differ), never stretched. The main camera gets the field of view
-// of the picture's height on the screen, so content posed on a page lands on the page.
+// The AR camera: joins the camera feed (media/CameraFeed.h) when its scene starts, hands every
+// new frame to the page tracker, and shows the frame each result belongs to behind the world
+// (CameraBackdrop), as large as the screen holds it whole: never cropped (a page anywhere in the
+// picture stays on screen, letterboxed where the aspects differ), never stretched. The main camera
+// gets the field of view of the picture's height on the screen, so content posed on a page lands
+// on the page.
 //
 // The pages are the ones the scene's image targets name; they are trained when the scene starts.
 //
@@ -17,7 +18,7 @@
 
 #include "engine/ar/TrackingPipeline.h"
 #include "engine/core/Component.h"
-#include "engine/media/CameraSource.h"
+#include "engine/media/CameraFeed.h"
 #include "engine/media/Texture.h"
 
 namespace engine {
@@ -48,15 +49,16 @@ public:
 
 private:
     void openCamera();
+    void cameraTurned(double now);
     void takeResult();
     void checkInput(double now);
 
-    std::unique_ptr<CameraSource> source_;
+    std::unique_ptr<CameraFeed::Reader> camera_;
     std::unique_ptr<TrackingPipeline> pipeline_;
     std::shared_ptr<Texture> picture_ = std::make_shared<Texture>(std::make_shared<Image>(), "ar-camera", "");
     std::optional<TrackingResult> current_;
     CameraIntrinsics intrinsics_;
-    std::uint64_t choice_ = 0;
+    std::uint64_t turns_ = 0;  // the feed's turns last seen
     bool openFailed_ = false;
     bool frameSinceOpen_ = false;
     double openedAt_ = 0;

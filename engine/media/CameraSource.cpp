@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/CameraRecording.h"
-#include "engine/platform/CameraChoice.h"
 #include "engine/platform/LateModule.h"
 
 namespace engine {
@@ -15,7 +14,7 @@ constinit ModuleFunction<DeviceSourceOpener> deviceOpener;
 } // namespace
 
 std::unique_ptr<CameraSource> openCameraSource(const CameraDevice& camera) {
-    switch (CameraChoice::parse(camera.path).kind) {
+    switch (camera.kind) {
     case CameraChoice::Kind::Picture: return CameraRecording::wrap(openPictureSource(camera.path));
     case CameraChoice::Kind::Movie: return CameraRecording::wrap(openMovieSource(camera.path));
     default: return CameraRecording::wrap(openDeviceSource(camera.path));

@@ -4,66 +4,74 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/CameraChoice.h"
+#include "engine/media/CameraFrameCopy.h"
 
 namespace engine {
 
-CameraTexture::CameraTexture(CameraDevice camera)
-    : camera_(std::move(camera)), ownSource_(true), texture_(std::make_shared<Texture>(std::make_shared<Image>(), "camera", "")) {}
+namespace {
 
-CameraTexture::CameraTexture(CameraDevice camera, std::unique_ptr<CameraSource> source)
-    : camera_(std::move(camera)), source_(std::move(source)),
-      texture_(std::make_shared<Texture>(std::make_shared<Image>(), "camera", "")) {}
+std::shared_ptr<Texture> cameraPicture() {
+    auto texture = std::make_shared<Texture>(std::make_shared<Image>(), "camera", "");
+    texture->setPixelOrder(Texture::PixelOrder::Argb8888);
+    return texture;
+}
+
+} // namespace
+
+CameraTexture::CameraTexture(CameraDevice camera, View view)
+    : camera_(std::move(camera)), view_(view), texture_(cameraPicture()) {}
+
+CameraTexture::CameraTexture(CameraDevice camera, std::unique_ptr<CameraSource> source, View view)
+    : camera_(std::move(camera)), view_(view), source_(std::move(source)), texture_(cameraPicture()) {}
 
 void CameraTexture::play() {
     if (playing_) return;
     playing_ = true;
-    choice_ = CameraChoice::version();
-    if (ownSource_ && !source_) source_ = openCameraSource(camera_);
+    if (!source_) {
+        feed_ = CameraFeed::join(camera_);
+        turns_ = feed_->turns();
+    }
     lastFrameAt_ = Time::unscaledTime();
     waitingTold_ = false;
-    Log::info(concat("camera: showing ", camera_.name, " (", camera_.path, ")"));
 }
 
 void CameraTexture::stop() {
     if (!playing_) return;
     playing_ = false;
-    // A device is let go at once; a given source stays for the next play().
-    if (ownSource_) source_.reset();
+    // The feed lets a device go once nobody reads it; a given source stays for the next play().
+    feed_.reset();
 }
 
-void CameraTexture::followChoice() {
-    choice_ = CameraChoice::version();
-    const auto cameras = CameraDevices::available();
-    if (cameras.empty()) {
-        Log::info(concat("camera: the camera choice has no camera now; ", camera_.name, " stops, the picture stays"));
-        source_.reset();
-        return;
+bool CameraTexture::take(double now) {
+    if (source_) return source_->latest(now, spare_);
+    const bool got = feed_->latest(now, spare_);
+    if (feed_->turns() != turns_) {
+        // The choice changed: another camera (or none), whose first frame is yet to come.
+        turns_ = feed_->turns();
+        if (feed_->opened()) camera_ = feed_->camera();
+        lastFrameAt_ = now;
+        waitingTold_ = false;
     }
-    camera_ = cameras.front();
-    ownSource_ = true;
-    source_ = openCameraSource(camera_);
-    lastFrameAt_ = Time::unscaledTime();
-    waitingTold_ = false;
-    Log::info(concat("camera: the camera choice changed; showing ", camera_.name, " (", camera_.path, ")"));
+    return got;
 }
+
+bool CameraTexture::live() const { return source_ ? source_->live() : feed_->opened() && feed_->live(); }
 
 bool CameraTexture::update() { return update(Time::unscaledTime()); }
 
 bool CameraTexture::update(double now) {
     if (!playing_) return false;
-    if (CameraChoice::version() != choice_) followChoice();
-    if (!source_) return false;
-    if (!source_->latest(now, spare_)) {
-        if (source_->live() && !waitingTold_ && now - lastFrameAt_ >= kStallSeconds) {
+    if (!take(now)) {
+        if (live() && !waitingTold_ && now - lastFrameAt_ >= kStallSeconds) {
             waitingTold_ = true;
             Log::warning(concat("camera: no picture from ", camera_.name, " for ", kStallSeconds,
                                 " s; the picture stays as it was"));
         }
         return false;
     }
-    std::swap(texture_->editPixels(), spare_);
+    copyFrameForScreen(spare_, texture_->editPixels(), view_ == View::Mirrored);
     texture_->markDirty();
+    texture_->markOpaque();
     ++frames_;
     lastFrameAt_ = now;
     waitingTold_ = false;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/media/VideoDecoder.h"
@@ -87,7 +88,16 @@ using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrFreer>;
 
-FormatPtr openContainer(const std::filesystem::path& path, std::string& error) {
+// The frame size a video stream's header gives; 0x0 when it gives none.
+FrameSize headerSize(const AVStream* stream) { return {stream->codecpar->width, stream->codecpar->height}; }
+
+std::string tooLarge(FrameSize size, const FrameBound& bound) {
+    return concat("its ", size.width, "x", size.height, " frames are far past the ", bound.text(), " they may have");
+}
+
+// Opens the file's container. With a bound, a video stream whose header gives frames the bound
+// refuses ends it here, before FFmpeg decodes a frame to learn about the streams.
+FormatPtr openContainer(const std::filesystem::path& path, std::string& error, const FrameBound* bound = nullptr) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         error = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
@@ -110,14 +120,31 @@ FormatPtr openContainer(const std::filesystem::path& path, std::string& error) {
         return nullptr;
     }
     FormatPtr format(raw);
-    if (const int found = avformat_find_stream_info(format.get(), nullptr); found < 0) {
+    std::vector<AVDictionary*> streamOptions(format->nb_streams, nullptr);
+    if (bound) {
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVStream* stream = format->streams[i];
+            if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+            const FrameSize size = headerSize(stream);
+            if (size.width > 0 && size.height > 0 && !bound->fit(size)) {
+                error = tooLarge(size, *bound);
+                return nullptr;
+            }
+            // A frame that turns out larger than the header said is not made while probing either.
+            av_dict_set_int(&streamOptions[i], "max_pixels", static_cast<std::int64_t>(bound->refusedPast()), 0);
+        }
+    }
+    const int found = avformat_find_stream_info(format.get(), streamOptions.empty() ? nullptr : streamOptions.data());
+    for (AVDictionary*& d : streamOptions) av_dict_free(&d);
+    if (found < 0) {
         error = avError(found);
         return nullptr;
     }
     return format;
 }
 
-CodecPtr openCodec(const AVStream* stream, std::string& error) {
+// `maxPixels` (when above 0): frames the decoder refuses to make, whatever the stream says later.
+CodecPtr openCodec(const AVStream* stream, std::string& error, std::int64_t maxPixels = 0) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
         error = concat("no decoder for codec '", avcodec_get_name(stream->codecpar->codec_id), "'");
@@ -133,6 +160,7 @@ CodecPtr openCodec(const AVStream* stream, std::string& error) {
         return nullptr;
     }
     context->pkt_timebase = stream->time_base;
+    if (maxPixels > 0) context->max_pixels = maxPixels;
     if (const int r = avcodec_open2(context.get(), codec, nullptr); r < 0) {
         error = avError(r);
         return nullptr;
@@ -245,7 +273,7 @@ struct Av {
 class FfmpegVideoDecoder final : public VideoDecoder {
 public:
     static std::unique_ptr<VideoDecoder> open(const std::filesystem::path& path, const PcmFormat& audioFormat,
-                                              std::string* error);
+                                              std::string* error, FrameBound bound);
 
     std::optional<double> peek() override;
     bool take(Image& into) override;
@@ -254,7 +282,7 @@ public:
     bool rewind() override;
 
 private:
-    bool openVideo(std::string& error);
+    bool openVideo(const FrameBound& bound, std::string& error);
     bool decodeAhead();
     void convert(const AVFrame& frame, Image& into);
     void noteDamage(const std::string& why);
@@ -264,7 +292,7 @@ private:
 };
 
 std::unique_ptr<VideoDecoder> FfmpegVideoDecoder::open(const std::filesystem::path& path, const PcmFormat& audioFormat,
-                                                       std::string* error) {
+                                                       std::string* error, FrameBound bound) {
     installAvLog();
     std::unique_ptr<FfmpegVideoDecoder> decoder(new FfmpegVideoDecoder());
     decoder->path_ = path;
@@ -272,7 +300,7 @@ std::unique_ptr<VideoDecoder> FfmpegVideoDecoder::open(const std::filesystem::pa
     std::string why;
     if (audioFormat.frequency <= 0 || audioFormat.channels <= 0 || audioFormat.channels > 8) {
         why = concat("unusable sound format (", audioFormat.frequency, " Hz, ", audioFormat.channels, " channels)");
-    } else if (decoder->openVideo(why)) {
+    } else if (decoder->openVideo(bound, why)) {
         std::string soundError;
         if (!decodeSoundTrack(path, audioFormat, *decoder->audio_, soundError)) {
             decoder->audio_->clear();
@@ -286,9 +314,9 @@ std::unique_ptr<VideoDecoder> FfmpegVideoDecoder::open(const std::filesystem::pa
     return nullptr;
 }
 
-bool FfmpegVideoDecoder::openVideo(std::string& error) {
+bool FfmpegVideoDecoder::openVideo(const FrameBound& bound, std::string& error) {
     av_ = std::make_unique<Av>();
-    av_->format = openContainer(path_, error);
+    av_->format = openContainer(path_, error, &bound);
     if (!av_->format) return false;
     const int index = av_find_best_stream(av_->format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) {
@@ -296,14 +324,23 @@ bool FfmpegVideoDecoder::openVideo(std::string& error) {
         return false;
     }
     AVStream* stream = av_->format->streams[index];
-    av_->codec = openCodec(stream, error);
+    av_->codec = openCodec(stream, error, static_cast<std::int64_t>(bound.refusedPast()));
     if (!av_->codec) return false;
-    width_ = av_->codec->width;
-    height_ = av_->codec->height;
-    if (width_ <= 0 || height_ <= 0 || width_ > Image::kMaxSide || height_ > Image::kMaxSide) {
-        error = concat("unusable picture size ", width_, "x", height_);
+    const FrameSize coded{av_->codec->width, av_->codec->height};
+    if (coded.width <= 0 || coded.height <= 0 || coded.width > Image::kMaxSide || coded.height > Image::kMaxSide) {
+        error = concat("unusable picture size ", coded.width, "x", coded.height);
         return false;
     }
+    const std::optional<FrameSize> shown = bound.fit(coded);
+    if (!shown) {
+        error = tooLarge(coded, bound);
+        return false;
+    }
+    width_ = shown->width;
+    height_ = shown->height;
+    if (*shown != coded)
+        Log::info(concat("movie: '", path_.string(), "' is ", coded.width, "x", coded.height, ", past ", bound.text(),
+                         "; its frames are scaled down to ", width_, "x", height_, " as they are decoded"));
     av_->stream = index;
     av_->timeBase = stream->time_base;
     av_->startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;

@@ -1,4 +1,5 @@
-// A movie standing in for a camera, played in a loop at its own rate through the movie decoder.
+// A movie standing in for a camera, played in a loop at its own rate through the movie decoder,
+// its frames bounded as a camera's (FrameBound::camera()).
 #include "engine/core/Log.h"
 #include "engine/media/CameraSource.h"
 #include "engine/media/VideoDecoder.h"
@@ -37,7 +38,7 @@ private:
 
 std::unique_ptr<CameraSource> openMovieSource(const std::string& path) {
     std::string error;
-    auto decoder = VideoDecoder::open(path, {}, &error);
+    auto decoder = VideoDecoder::open(path, {}, &error, FrameBound::camera());
     if (!decoder) {
         Log::warning(concat("camera: the movie ", path, " cannot be played: ", error));
         return nullptr;

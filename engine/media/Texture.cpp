@@ -1,6 +1,7 @@
 #include "engine/media/Texture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -227,7 +228,8 @@ bool Texture::knownOpaque() const {
         if (!image_) return false;
         const auto bytes = image_->bytes();
         bool all = !image_->empty();
-        for (std::size_t i = 3; all && i < bytes.size(); i += 4) all = bytes[i] == 255;
+        const std::size_t alpha = order_ == PixelOrder::Argb8888 && std::endian::native == std::endian::big ? 0 : 3;
+        for (std::size_t i = alpha; all && i < bytes.size(); i += 4) all = bytes[i] == 255;
         opaque_ = all;
         opaqueFor_ = version_;
     }

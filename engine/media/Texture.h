@@ -95,6 +95,18 @@ public:
     Image& editPixels();
     void markDirty() { ++version_; }
     std::uint64_t version() const { return version_; }
+    // After markDirty(): every pixel is opaque (a camera frame), so nobody scans them to find out.
+    void markOpaque() {
+        opaque_ = true;
+        opaqueFor_ = version_;
+    }
+
+    // How the pixels' four bytes are ordered: RGBA, as Image has them, or the renderer's own
+    // 32-bit ARGB8888 words (0xAARRGGBB; B,G,R,A in memory on a little-endian processor), which
+    // go up to the renderer as they are. Frames copied in every frame (the camera) are kept so.
+    enum class PixelOrder { Rgba, Argb8888 };
+    PixelOrder pixelOrder() const { return order_; }
+    void setPixelOrder(PixelOrder order) { order_ = order; }
 
     // Drawing a texture does not change it, hence the cache is reachable from a const texture.
     RendererCache& rendererCache() const { return cache_; }
@@ -117,6 +129,9 @@ public:
     // Every pixel fully opaque, as far as is known: false while the pixels have not been seen
     // (not decoded yet) since the last change.
     bool knownOpaque() const;
+    // The same without looking at the pixels: true only when it was found (or marked) for this
+    // version already.
+    bool opaqueAlreadyKnown() const { return opaqueFor_ == version_ && opaque_; }
 
 private:
     struct Decoding;
@@ -131,6 +146,7 @@ private:
     std::filesystem::path file_;  // where the pixels can be read again; empty: nowhere
     double scale_ = 1;            // the share of its sides they were decoded at
     bool edited_ = false;
+    PixelOrder order_ = PixelOrder::Rgba;
     std::uint64_t version_ = 1;
     mutable bool opaque_ = false;
     mutable std::uint64_t opaqueFor_ = 0;  // the version opaque_ was found for

@@ -21,8 +21,8 @@ int PcmFormat::bytesPerSample() const {
 }
 
 std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& path, const PcmFormat& audioFormat,
-                                                 std::string* error) {
-    if (Opener* open = opener.get()) return open(path, audioFormat, error);
+                                                 std::string* error, FrameBound bound) {
+    if (Opener* open = opener.get()) return open(path, audioFormat, error, bound);
     const std::string why = "movies cannot be decoded without the engine's module";
     Log::error(concat("movie: cannot open '", path.string(), "': ", why));
     if (error) *error = why;

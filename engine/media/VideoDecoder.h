@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/FrameBound.h"
 #include "engine/media/Image.h"
 
 namespace engine {
@@ -41,12 +42,14 @@ public:
     // Longer sound tracks are cut here (with a log line) rather than filling memory.
     static constexpr double kMaxAudioSeconds = 600;
 
-    // nullptr, a log line and `error` (when given) set when the file is missing, damaged or has no
-    // video stream. A sound track that cannot be decoded only costs the sound (logged).
+    // nullptr, a log line and `error` (when given) set when the file is missing, damaged, has no
+    // video stream or frames that `bound` refuses. Frames past `bound` come out scaled down to
+    // fit it (width() and height() say the size they come at; one log line says so). A sound
+    // track that cannot be decoded only costs the sound (logged).
     // Without the late module (engine/platform/LateModule.h) no file opens.
     static std::unique_ptr<VideoDecoder> open(const std::filesystem::path& path, const PcmFormat& audioFormat = {},
-                                              std::string* error = nullptr);
-    using Opener = std::unique_ptr<VideoDecoder>(const std::filesystem::path&, const PcmFormat&, std::string*);
+                                              std::string* error = nullptr, FrameBound bound = {});
+    using Opener = std::unique_ptr<VideoDecoder>(const std::filesystem::path&, const PcmFormat&, std::string*, FrameBound);
     // The decoder's maker gives itself here as the module loads.
     static void provideOpener(Opener* opener);
 
@@ -55,6 +58,7 @@ public:
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // The size frames come at (the movie's own, or scaled down to its bound).
     int width() const { return width_; }
     int height() const { return height_; }
     // Nominal frames per second (0 when the file does not say).

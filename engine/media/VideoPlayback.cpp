@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/input/Input.h"
+
 namespace engine {
 namespace {
 
@@ -12,7 +14,10 @@ constexpr double kEpsilon = 1e-6;
 
 bool VideoPlayback::open(const std::filesystem::path& file, std::shared_ptr<Texture> target, bool writeFrames) {
     close();
-    decoder_ = VideoDecoder::open(file, VideoSound::deviceFormat());
+    // Frames past the screen are scaled down to it while they are decoded.
+    const Vec2 screen = Input::screenSize();
+    decoder_ = VideoDecoder::open(file, VideoSound::deviceFormat(), nullptr,
+                                  FrameBound::screen(static_cast<int>(screen.x), static_cast<int>(screen.y)));
     if (!decoder_) return false;
     writeFrames_ = writeFrames;
     length_ = decoder_->duration();

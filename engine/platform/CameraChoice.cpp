@@ -6,14 +6,20 @@
 #include <cctype>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
+#include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
 
 namespace engine {
 namespace {
 
 std::mutex mutex;
-std::string chosen;
+std::optional<CameraChoice::Source> chosen;  // guarded by mutex
+// The setting's text and what it resolved to, so it is looked up once per text.
+std::string settingText;                     // guarded by mutex
+CameraChoice::Source settingSource;          // guarded by mutex
+bool settingResolved = false;                // guarded by mutex
 std::atomic<std::uint64_t> changes{0};
 
 constexpr std::array kMovieExtensions = {".mp4", ".webm", ".mkv", ".mov", ".avi", ".ogv", ".m4v"};
@@ -37,19 +43,40 @@ CameraChoice::Source CameraChoice::parse(std::string_view text) {
     return {Kind::Device, std::string(text)};
 }
 
-CameraChoice::Source CameraChoice::current() {
-    std::string text;
-    {
-        std::lock_guard lock(mutex);
-        text = chosen;
+CameraChoice::Source CameraChoice::resolve(std::string_view text) {
+    Source source = parse(text);
+    if (source.kind != Kind::Picture && source.kind != Kind::Movie) return source;
+    const std::filesystem::path path(source.path);
+    if (path.is_absolute()) return source;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        source.path = std::filesystem::absolute(path, ec).lexically_normal().string();
+        return source;
     }
-    return parse(text.empty() ? Settings::get("camera") : text);
+    const auto inContent = Resources::contentFolder() / path;
+    if (std::filesystem::exists(inContent, ec)) source.path = inContent.lexically_normal().string();
+    return source;
 }
 
-void CameraChoice::set(std::string text) {
+CameraChoice::Source CameraChoice::current() {
+    std::lock_guard lock(mutex);
+    if (chosen) return *chosen;
+    std::string text = Settings::get("camera");
+    if (!settingResolved || text != settingText) {
+        settingSource = resolve(text);
+        settingText = std::move(text);
+        settingResolved = true;
+    }
+    return settingSource;
+}
+
+void CameraChoice::set(std::string_view text) {
     {
         std::lock_guard lock(mutex);
-        chosen = std::move(text);
+        if (text.empty())
+            chosen.reset();
+        else
+            chosen = resolve(text);
     }
     ++changes;
 }

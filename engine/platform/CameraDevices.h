@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/CameraChoice.h"
+
 namespace engine {
 
 // One camera the app may show: a device, or a file standing in for one (see CameraChoice).
 struct CameraDevice {
     std::string name;   // what the device calls itself ("Integrated Camera"), or the file's name
-    std::string path;   // "/dev/video0", or the picture or movie file
+    std::string path;   // "/dev/video0", or the picture or movie file (its full path)
     bool facesUser = true;
+    CameraChoice::Kind kind = CameraChoice::Kind::Device;  // Device, Picture or Movie
 };
 
 class CameraDevices {

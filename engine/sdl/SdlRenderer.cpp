@@ -121,13 +121,19 @@ bool SdlRenderer::appendCommand(const DrawCommand& command, int screenHeight) {
         if (!texture) return false;
     }
 
+    // A picture known to be opaque (no pixel looked at for it here) drawn opaque needs no
+    // blending: the software renderer copies its rows.
+    BlendMode blend = command.blend;
+    if (blend == BlendMode::Blend && command.texture && command.texture->opaqueAlreadyKnown() &&
+        std::all_of(command.vertices.begin(), command.vertices.end(), [](const DrawVertex& v) { return v.color.a >= 1.0f; }))
+        blend = BlendMode::Opaque;
     const bool joins = !batch_.indices.empty() && batch_.texture == texture && sameClip(batch_.clip, clip) &&
-                       batch_.blend == command.blend;
+                       batch_.blend == blend;
     if (!joins) {
         flush();
         batch_.texture = texture;
         batch_.clip = clip;
-        batch_.blend = command.blend;
+        batch_.blend = blend;
     }
     const int base = static_cast<int>(batch_.vertices.size());
     const float flipY = static_cast<float>(screenHeight);

@@ -88,11 +88,17 @@ SDL_Texture* TextureUploader::prepare(const Texture& texture) {
         SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry->texture, SDL_ScaleModeLinear);
     }
-    // Converted here, once, so drawing blends the renderer's own format and never converts.
-    native_.resize(image.bytes().size());
+    // Converted here, once, so drawing blends the renderer's own format and never converts;
+    // pixels already in that format (a camera frame) go up as they are.
     const int pitch = static_cast<int>(image.stride());
-    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.bytes().data(), pitch, kNativeFormat, native_.data(), pitch) != 0 ||
-        SDL_UpdateTexture(entry->texture, nullptr, native_.data(), pitch) != 0)
+    const std::uint8_t* pixels = image.bytes().data();
+    if (texture.pixelOrder() != Texture::PixelOrder::Argb8888) {
+        native_.resize(image.bytes().size());
+        if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels, pitch, kNativeFormat, native_.data(), pitch) != 0)
+            return refuse(concat("cannot upload it: ", SDL_GetError()));
+        pixels = native_.data();
+    }
+    if (SDL_UpdateTexture(entry->texture, nullptr, pixels, pitch) != 0)
         return refuse(concat("cannot upload it: ", SDL_GetError()));
     cache.version = texture.version();
     entry->refusedVersion = 0;

@@ -3,7 +3,8 @@
 // and again whenever Texture::version() moves on. The SDL texture lives in the Texture's
 // renderer cache, so it goes when the Texture goes; a renderer that is gone first has already
 // freed it, and the cache entry then knows not to free it again. Pixels go up converted to
-// ARGB8888; a picture read from a file lets its own copy go once uploaded.
+// ARGB8888 (a texture already in that order goes up as it is); a picture read from a file lets
+// its own copy go once uploaded.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/media/Png.h"
 #include "engine/platform/CameraChoice.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/ui/RawImage.h"
@@ -105,12 +106,21 @@ TEST_F(SelfieComCamera, ShowsTheCameraMirroredAndFittedOnTheScenesBackground) {
     ASSERT_TRUE(selfie().webcamTexture && selfie().webcamTexture->isPlaying());
     auto& imagem = *selfie().Imagem;
     EXPECT_EQ(imagem.texture.value, selfie().webcamTexture->texture());
-    // 640x480 on a 16:9 screen: the full width and 85 % of the height, right to left, on an
-    // element narrower than the screen, centred; the scene's background shows beside it.
-    EXPECT_FLOAT_EQ(imagem.uvRect.x, 1.0f);
-    EXPECT_FLOAT_EQ(imagem.uvRect.z, -1.0f);
+    // 640x480 on a 16:9 screen: the full width and 85 % of the height, on an element narrower
+    // than the screen, centred; the scene's background shows beside it. The texture holds the
+    // picture right to left (in the renderer's ARGB words).
+    EXPECT_FLOAT_EQ(imagem.uvRect.x, 0.0f);
+    EXPECT_FLOAT_EQ(imagem.uvRect.z, 1.0f);
     EXPECT_NEAR(imagem.uvRect.y, 0.075f, 1e-4);
     EXPECT_NEAR(imagem.uvRect.w, 0.85f, 1e-4);
+    const auto picture = engine::Png::decodeFile(std::string(MEADOW_SOURCE_DIR) + "/content/Camera/pupil.png");
+    ASSERT_TRUE(picture);
+    const engine::Image& shown = selfie().webcamTexture->texture()->image();
+    for (int x : {0, 100, 639}) {
+        const engine::Rgba8 p = picture.image->pixel(639 - x, 240);
+        const engine::Rgba8 word = shown.pixel(x, 240);  // B, G, R, A in memory
+        EXPECT_EQ((engine::Rgba8{word.b, word.g, word.r, word.a}), (engine::Rgba8{p.r, p.g, p.b, 255})) << x;
+    }
     const engine::Rect r = imagem.object().rect()->worldRect();
     EXPECT_NEAR(r.height, 720, 0.5);
     EXPECT_NEAR(r.width, 720 / 0.85f * 4 / 3, 0.5);

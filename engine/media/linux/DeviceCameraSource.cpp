@@ -1,6 +1,7 @@
 // A camera device read through OpenCV's V4L2 capture on a thread of its own (built into the
 // engine's late module; openDeviceSource in CameraSource.cpp reaches it). The thread converts
-// each frame to RGBA and leaves it as the latest; the main thread swaps it out and never waits.
+// each frame to RGBA (scaled down first when it is past a camera's bound, FrameBound.h) and leaves
+// it as the latest; the main thread swaps it out and never waits.
 // A read can block for as long as a stalled device likes, so the thread is never joined: it owns
 // its state together with the source and ends at its next read after the source is gone. The
 // source still waits a moment for that end, so a thread inside OpenCV does not outlive the
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <opencv2/imgproc.hpp>
@@ -17,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/CameraSource.h"
+#include "engine/media/FrameBound.h"
 #include "engine/media/OpenCvLog.h"
 
 namespace engine {
@@ -52,17 +55,29 @@ void readFrames(const std::shared_ptr<Shared>& shared, const std::string& path) 
         shared->trouble = "it cannot be opened";
         return;
     }
-    cv::Mat bgr;
+    cv::Mat bgr, smaller;
     Image back;
+    const FrameBound bound = FrameBound::camera();
     while (!shared->stop) {
         if (!capture.read(bgr) || bgr.empty() || bgr.type() != CV_8UC3) {
             std::lock_guard lock(shared->mutex);
             shared->trouble = "it stopped giving pictures (unplugged?)";
             return;
         }
-        if (back.width() != bgr.cols || back.height() != bgr.rows) back = Image(bgr.cols, bgr.rows);
-        cv::Mat rgba(bgr.rows, bgr.cols, CV_8UC4, back.bytes().data());
-        cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+        const std::optional<FrameSize> size = bound.fit({bgr.cols, bgr.rows});
+        if (!size) {
+            std::lock_guard lock(shared->mutex);
+            shared->trouble = concat("its ", bgr.cols, "x", bgr.rows, " frames are far past the ", bound.text(), " they may have");
+            return;
+        }
+        const cv::Mat* frame = &bgr;
+        if (size->width != bgr.cols || size->height != bgr.rows) {
+            cv::resize(bgr, smaller, cv::Size(size->width, size->height), 0, 0, cv::INTER_AREA);
+            frame = &smaller;
+        }
+        if (back.width() != frame->cols || back.height() != frame->rows) back = Image(frame->cols, frame->rows);
+        cv::Mat rgba(frame->rows, frame->cols, CV_8UC4, back.bytes().data());
+        cv::cvtColor(*frame, rgba, cv::COLOR_BGR2RGBA);
         std::lock_guard lock(shared->mutex);
         std::swap(shared->newest, back);
         shared->fresh = true;

@@ -68,10 +68,10 @@ std::vector<CameraDevice> CameraDevices::available() {
     switch (source.kind) {
     case CameraChoice::Kind::None: return {};
     case CameraChoice::Kind::Default: return streaming();
-    case CameraChoice::Kind::Device: return {{source.path, source.path, true}};
+    case CameraChoice::Kind::Device: return {{source.path, source.path, true, source.kind}};
     case CameraChoice::Kind::Picture:
     case CameraChoice::Kind::Movie:
-        return {{std::filesystem::path(source.path).filename().string(), source.path, true}};
+        return {{std::filesystem::path(source.path).filename().string(), source.path, true, source.kind}};
     }
     return {};
 }

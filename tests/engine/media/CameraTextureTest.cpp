@@ -1,17 +1,24 @@
 // The live camera picture over each source: a still picture, a looping movie, a device that is
-// not there, a camera that stops giving frames, and a change of the camera choice while it plays.
+// not there, a camera that stops giving frames; and the camera feed it reads: a change of the
+// camera choice while it plays, and one camera opened for two readers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 #include "engine/core/Log.h"
+#include "engine/media/CameraFrameCopy.h"
 #include "engine/media/CameraTexture.h"
+#include "engine/media/Png.h"
 #include "engine/platform/CameraChoice.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
+using engine::CameraFeed;
 using engine::CameraTexture;
+using Kind = engine::CameraChoice::Kind;
 using engine::Image;
 using engine::Log;
 
@@ -58,7 +65,7 @@ protected:
 };
 
 TEST_F(CameraTextureTest, APictureIsOneFrameAndNeverCountsAsStalled) {
-    CameraTexture camera({"pupil.png", kPicture, true});
+    CameraTexture camera({"pupil.png", kPicture, true, Kind::Picture});
     EXPECT_EQ(camera.width(), 0);
     EXPECT_FALSE(camera.update(0)) << "not playing yet";
     camera.play();
@@ -74,7 +81,7 @@ TEST_F(CameraTextureTest, APictureIsOneFrameAndNeverCountsAsStalled) {
 }
 
 TEST_F(CameraTextureTest, AMovieLoopsAtItsOwnRate) {
-    CameraTexture camera({"pupil.mp4", kMovie, true});
+    CameraTexture camera({"pupil.mp4", kMovie, true, Kind::Movie});
     camera.play();
     const auto version = camera.texture()->version();
     // 24 frames at 12 fps: three seconds show a round and a half, one new picture each 1/12 s.
@@ -89,7 +96,7 @@ TEST_F(CameraTextureTest, AMovieLoopsAtItsOwnRate) {
 TEST_F(CameraTextureTest, MissingOrBrokenSourcesAreToldOnceAndShowNothing) {
     for (const std::string path : {"/dev/video-not-there", "/no/such/picture.png", "/no/such/movie.mp4"}) {
         Log::clear();
-        CameraTexture camera({"x", path, true});
+        CameraTexture camera({"x", path, true, engine::CameraChoice::parse(path).kind});
         camera.play();
         const std::size_t told = linesWith(path);
         EXPECT_GE(told, 2u) << path << ": the start and the failure";
@@ -110,25 +117,89 @@ TEST_F(CameraTextureTest, ACameraThatStopsGivingFramesKeepsItsLastPictureAndSays
     EXPECT_EQ(linesWith("no picture from cam"), 0u);
     EXPECT_EQ(run(camera, 1.9, 4), 0);
     EXPECT_EQ(linesWith("no picture from cam"), 1u);
-    EXPECT_EQ(camera.texture()->image().pixel(3, 1).r, 20);
+    // Kept in the renderer's own order: the red channel in bits 16-23 of the pixel's word.
+    std::uint32_t word = 0;
+    std::memcpy(&word, camera.texture()->image().bytes().data() + 4 * (4 + 3), 4);
+    EXPECT_EQ((word >> 16) & 0xff, 20u);
     EXPECT_EQ(camera.frameCount(), 2u);
 }
 
 TEST_F(CameraTextureTest, FollowsTheCameraChoiceWhilePlaying) {
-    std::deque<Image> frames;
-    frames.emplace_back(4, 2, engine::Rgba8{1, 2, 3, 255});
-    CameraTexture camera({"cam", "/dev/video0", true}, std::make_unique<ScriptedSource>(std::move(frames)));
+    engine::CameraChoice::set(kPicture);
+    CameraTexture camera(engine::CameraDevices::available().front());
     camera.play();
     EXPECT_TRUE(camera.update(0));
-    engine::CameraChoice::set(kPicture);
+    engine::CameraChoice::set(kMovie);
     EXPECT_TRUE(camera.update(0.1));
-    EXPECT_EQ(camera.camera().path, kPicture);
-    EXPECT_EQ(camera.width(), 640);
+    EXPECT_EQ(camera.camera().path, kMovie);
+    const int fresh = run(camera, 0.2, 1);
+    EXPECT_GE(fresh, 11) << "the movie's own rate";
+    EXPECT_LE(fresh, 13);
     // None: the camera stops giving pictures and the last one stays.
     engine::CameraChoice::set("none");
-    EXPECT_EQ(run(camera, 1, 4), 0);
+    EXPECT_EQ(run(camera, 2, 4), 0);
     EXPECT_EQ(camera.width(), 640);
     EXPECT_EQ(linesWith("no picture from"), 0u);
+}
+
+TEST_F(CameraTextureTest, TwoReadersShareOneCameraUntilTheLastLeaves) {
+    engine::CameraChoice::set(kMovie);
+    const auto opened = CameraFeed::openings();
+    CameraTexture shown(engine::CameraDevices::available().front());
+    shown.play();
+    auto other = CameraFeed::join();
+    EXPECT_EQ(CameraFeed::openings(), opened + 1) << "one camera for both";
+    int both = 0;
+    engine::Image frame;
+    for (int i = 0; i < 60; ++i) {
+        const double now = i / 60.0;
+        const bool a = shown.update(now), b = other->latest(now, frame);
+        EXPECT_EQ(a, b) << "frame " << i << ": each reader gets every frame";
+        both += a && b;
+    }
+    EXPECT_GE(both, 11);
+    Image shownFrame;
+    engine::copyFrameForScreen(frame, shownFrame, false);
+    EXPECT_EQ(shownFrame, shown.texture()->image());
+    // A change of the choice is followed once for both.
+    engine::CameraChoice::set(kPicture);
+    EXPECT_TRUE(shown.update(2));
+    EXPECT_TRUE(other->latest(2, frame));
+    EXPECT_EQ(CameraFeed::openings(), opened + 2);
+    EXPECT_EQ(other->camera().path, kPicture);
+    // The camera goes with its last reader; the next one opens it again.
+    shown.stop();
+    EXPECT_TRUE(other->opened());
+    other.reset();
+    auto again = CameraFeed::join();
+    EXPECT_EQ(CameraFeed::openings(), opened + 3);
+}
+
+// A camera never costs more than a screenful: a picture or a movie past 1920x1080 is scaled down
+// while it is decoded, and a movie of 8192x8192 frames is refused with one clear line.
+TEST_F(CameraTextureTest, CameraFramesAreBoundedToAScreenful) {
+    testsupport::TempFolder folder;
+    const auto bigPicture = (folder / "big.png").string();
+    ASSERT_TRUE(engine::Png::writeFile(Image(2400, 2400, {90, 160, 30, 255}), bigPicture));
+    const std::string fixtures = std::string(MEADOW_SOURCE_DIR) + "/tests/fixtures/camera/";
+    const struct {
+        std::string path;
+        int width, height;  // 0: no picture
+    } cases[] = {
+        {bigPicture, 1080, 1080},
+        {fixtures + "uhd-3840x2160.mp4", 1920, 1080},
+        {fixtures + "huge-8192x8192.mp4", 0, 0},
+    };
+    for (const auto& c : cases) {
+        Log::clear();
+        CameraTexture camera({"x", c.path, true, engine::CameraChoice::parse(c.path).kind});
+        camera.play();
+        run(camera, 0, 0.5);
+        EXPECT_EQ(camera.width(), c.width) << c.path;
+        EXPECT_EQ(camera.height(), c.height) << c.path;
+        EXPECT_EQ(linesWith(c.width ? "past 1920x1080" : "far past"), c.width ? 1u : 2u)
+            << c.path << ": said once (a refused movie: by the decoder and the camera)";
+    }
 }
 
 } // namespace

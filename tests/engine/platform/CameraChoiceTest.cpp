@@ -2,11 +2,16 @@
 // the local clock the driver can fix.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
+#include "engine/media/CameraSource.h"
+#include "engine/media/Image.h"
 #include "engine/platform/CameraChoice.h"
 #include "engine/platform/CameraDevices.h"
 #include "engine/platform/LocalClock.h"
+#include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
 #include "tests/support/TempFolder.h"
 
@@ -22,7 +27,9 @@ protected:
     void TearDown() override {
         CameraChoice::set("");
         engine::Settings::clear();
+        setenv("MEADOW_CAMERA", kCameraOfTheTests.c_str(), 1);
     }
+    const std::string kCameraOfTheTests = std::getenv("MEADOW_CAMERA") ? std::getenv("MEADOW_CAMERA") : "";
 };
 
 TEST_F(CameraChoiceTest, TellsTheKindOfSourceByItsText) {
@@ -58,6 +65,48 @@ TEST_F(CameraChoiceTest, TheSetChoiceWinsOverTheSettingAndEachChangeIsNoticed) {
     CameraChoice::set("/dev/video77");
     ASSERT_EQ(engine::CameraDevices::available().size(), 1u);
     EXPECT_EQ(engine::CameraDevices::available()[0].path, "/dev/video77");
+}
+
+// However a source comes in (the command line, the driver, the setting or its variable), a file
+// is found from the working folder, else in the content folder, and opens.
+TEST_F(CameraChoiceTest, EveryWayInFindsARelativeFileTheSameWay) {
+    const std::string inContent = (engine::Resources::contentFolder() / "Camera/pupil.png").lexically_normal().string();
+    testsupport::TempFolder folder;
+    std::ofstream(folder / "here.mp4") << "x";
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    const struct {
+        const char* text;
+        Kind kind;
+        std::string path;
+    } cases[] = {
+        {"Camera/pupil.png", Kind::Picture, inContent},
+        {"here.mp4", Kind::Movie, (folder / "here.mp4").lexically_normal().string()},
+        {"nowhere/x.png", Kind::Picture, "nowhere/x.png"},  // kept: opening it says what is wrong
+        {"/abs/x.webm", Kind::Movie, "/abs/x.webm"},
+        {"/dev/video3", Kind::Device, "/dev/video3"},
+    };
+    for (const auto& c : cases) {
+        CameraChoice::set(c.text);
+        EXPECT_EQ(CameraChoice::current(), (CameraChoice::Source{c.kind, c.path})) << "set " << c.text;
+        CameraChoice::set("");
+        unsetenv("MEADOW_CAMERA");
+        engine::Settings::set("camera", c.text);
+        EXPECT_EQ(CameraChoice::current(), (CameraChoice::Source{c.kind, c.path})) << "setting " << c.text;
+        engine::Settings::clear();
+        ASSERT_EQ(setenv("MEADOW_CAMERA", c.text, 1), 0);
+        EXPECT_EQ(CameraChoice::current(), (CameraChoice::Source{c.kind, c.path})) << "variable " << c.text;
+    }
+    std::filesystem::current_path(here);
+    setenv("MEADOW_CAMERA", "Camera/pupil.png", 1);
+    const auto cameras = engine::CameraDevices::available();
+    ASSERT_EQ(cameras.size(), 1u);
+    EXPECT_EQ(cameras[0].kind, Kind::Picture);
+    auto source = engine::openCameraSource(cameras[0]);
+    ASSERT_TRUE(source) << "the variable's picture opens";
+    engine::Image frame;
+    EXPECT_TRUE(source->latest(0, frame));
+    EXPECT_EQ(frame.width(), 640);
 }
 
 TEST_F(CameraChoiceTest, NodesThatAreNoVideoCaptureDevicesDoNotStream) {

@@ -5,6 +5,7 @@
 
 #include "SdlTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/media/CameraTexture.h"
 #include "engine/media/Png.h"
 #include "engine/media/Texture.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -290,6 +291,43 @@ TEST_F(SdlCapture, HeadlessFramesRunOnTheVirtualClock) {
     frontEnd->run(world, 90);
     EXPECT_EQ(world.time().frameCount, 90u);
     EXPECT_NEAR(world.time().unscaledTime, 90.0 / 60.0, 1e-9);
+}
+
+// A camera frame goes into its texture in the renderer's own order, mirrored or not, and is drawn
+// with its own colours where the view puts them (7 columns: the four-at-a-time copy and the rest).
+TEST_F(SdlCapture, ACameraFrameIsDrawnInItsColoursAsItIsOrMirrored) {
+    class OneFrame final : public CameraSource {
+    public:
+        bool latest(double, Image& into) override {
+            if (given_) return false;
+            given_ = true;
+            into = Image(7, 1, {10, 20, 30, 0});  // transparent pixels: a camera picture is opaque
+            into.setPixel(0, 0, kRed);
+            into.setPixel(1, 0, kGreen);
+            into.setPixel(6, 0, kBlue);
+            return true;
+        }
+
+    private:
+        bool given_ = false;
+    };
+    for (const auto view : {CameraTexture::View::AsItIs, CameraTexture::View::Mirrored}) {
+        CameraTexture camera({"test", "test", true}, std::make_unique<OneFrame>(), view);
+        camera.play();
+        ASSERT_TRUE(camera.update(0));
+        testDrawing() = [&](DrawList& list, Vec2) {
+            list.setClearColor(kBackgroundColor);
+            addRect(list, {0, 0, 7, 1}, colors::white, camera.texture());  // pixel for pixel
+        };
+        const std::optional<Image> png = captureFrame(folder / "camera.png");
+        ASSERT_TRUE(png);
+        const bool mirrored = view == CameraTexture::View::Mirrored;
+        auto column = [&](int x) { return pixelFromBottom(*png, mirrored ? 6 - x : x, 0); };
+        EXPECT_EQ(column(0), kRed) << mirrored;
+        EXPECT_EQ(column(1), kGreen) << mirrored;
+        EXPECT_EQ(column(6), kBlue) << mirrored;
+        EXPECT_EQ(column(3), (Rgba8{10, 20, 30, 255})) << mirrored;
+    }
 }
 
 } // namespace

@@ -195,3 +195,63 @@ TEST(ContentMovies, OpenWithPictureAndSound) {
 }
 
 } // namespace
+
+namespace {
+
+using engine::FrameBound;
+using engine::FrameSize;
+
+// Frames past their bound come scaled down (either orientation fits), and those far past it are
+// refused before a decoder holds one: small files of 8192x8192 and 3840x2160 frames.
+TEST(FrameBounds, MoviesPastTheirBoundAreScaledDownWhileDecodedOrRefused) {
+    engine::Log::setSink(nullptr);
+    const struct {
+        FrameSize size;
+        FrameBound bound;
+        std::optional<FrameSize> fitted;
+    } sizes[] = {
+        {{640, 480}, FrameBound::camera(), FrameSize{640, 480}},
+        {{1080, 1920}, FrameBound::camera(), FrameSize{1080, 1920}},
+        {{2000, 1000}, FrameBound::camera(), FrameSize{1920, 960}},
+        {{3840, 2160}, FrameBound::camera(), FrameSize{1920, 1080}},
+        {{3840, 2161}, FrameBound::camera(), std::nullopt},  // more than four screenfuls and 4K
+        {{3840, 2160}, FrameBound::screen(800, 600), FrameSize{800, 450}},
+        {{3840, 2160}, FrameBound{}, FrameSize{3840, 2160}},
+        {{8192, 8192}, FrameBound{}, std::nullopt},          // more than any picture may have
+        {{0, 480}, FrameBound::camera(), std::nullopt},
+    };
+    for (const auto& c : sizes)
+        EXPECT_EQ(c.bound.fit(c.size), c.fitted) << c.size.width << "x" << c.size.height << " in " << c.bound.text();
+
+    const std::filesystem::path fixtures = std::filesystem::path(MEADOW_SOURCE_DIR) / "tests/fixtures/camera";
+    const struct {
+        const char* file;
+        FrameBound bound;
+        std::optional<FrameSize> frames;
+    } movies[] = {
+        {"huge-8192x8192.mp4", FrameBound::camera(), std::nullopt},
+        {"huge-8192x8192.mp4", FrameBound{}, std::nullopt},
+        {"uhd-3840x2160.mp4", FrameBound::camera(), FrameSize{1920, 1080}},
+        {"uhd-3840x2160.mp4", FrameBound::screen(1280, 720), FrameSize{1280, 720}},
+    };
+    for (const auto& m : movies) {
+        engine::Log::clear();
+        std::string error;
+        auto decoder = VideoDecoder::open(fixtures / m.file, {}, &error, m.bound);
+        if (!m.frames) {
+            EXPECT_FALSE(decoder) << m.file;
+            EXPECT_NE(error.find("8192x8192"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(decoder) << m.file << ": " << error;
+        EXPECT_EQ((FrameSize{decoder->width(), decoder->height()}), *m.frames) << m.file;
+        EXPECT_TRUE(engine::Log::contains("scaled down")) << m.file;
+        auto frame = decoder->next();
+        ASSERT_TRUE(frame) << m.file;
+        EXPECT_EQ((FrameSize{frame->image.width(), frame->image.height()}), *m.frames) << m.file;
+        EXPECT_TRUE(videotest::near(frame->image.pixel(10, 10), {0xcc, 0x33, 0x33, 255})) << m.file;
+    }
+    engine::Log::restoreDefaultSink();
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "engine/media/CameraFeed.h"
+
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/platform/CameraChoice.h"
+
+namespace engine {
+namespace {
+
+struct Feed {
+    CameraDevice camera;
+    std::unique_ptr<CameraSource> source;
+    std::uint64_t choice = 0;  // the CameraChoice::version() followed
+    std::uint64_t turns = 0;
+    std::uint64_t openings = 0;
+    int readers = 0;
+    // With more than one reader a frame is taken once and copied to each.
+    Image frame;
+    bool frameHeld = false;  // `frame` holds frame number `frames`
+    std::uint64_t frames = 0;
+    double pulledAt = -std::numeric_limits<double>::infinity();
+
+    void turnTo(const CameraDevice& to) {
+        camera = to;
+        source.reset();  // a device is let go before it is opened again
+        Log::info(concat("camera: opening ", camera.name, " (", camera.path, ")"));
+        source = openCameraSource(camera);
+        if (source) ++openings;
+        ++turns;
+        frameHeld = false;
+        pulledAt = -std::numeric_limits<double>::infinity();
+    }
+
+    void turnToNone() {
+        if (source)
+            Log::info(concat("camera: the camera choice has no camera now; ", camera.name, " stops, the picture stays"));
+        source.reset();
+        ++turns;
+        frameHeld = false;
+    }
+
+    void follow() {
+        const std::uint64_t now = CameraChoice::version();
+        if (now == choice) return;
+        choice = now;
+        const auto cameras = CameraDevices::available();
+        if (cameras.empty()) {
+            turnToNone();
+            return;
+        }
+        Log::info("camera: the camera choice changed");
+        turnTo(cameras.front());
+    }
+
+    void leave() {
+        if (--readers > 0) return;
+        source.reset();
+        frame = Image();
+        frameHeld = false;
+    }
+};
+
+// Never destroyed: a reader in a static of its own may still leave it at exit. With no reader
+// left it holds no camera.
+Feed& feed() {
+    static Feed* f = new Feed();
+    return *f;
+}
+
+} // namespace
+
+CameraFeed::Reader::~Reader() { feed().leave(); }
+
+bool CameraFeed::Reader::latest(double now, Image& into) {
+    Feed& f = feed();
+    f.follow();
+    if (!f.source) return false;
+    if (f.readers == 1) {
+        if (!f.source->latest(now, into)) return false;
+        f.frameHeld = false;
+        seen_ = ++f.frames;
+        return true;
+    }
+    if (now != f.pulledAt) {
+        f.pulledAt = now;
+        if (f.source->latest(now, f.frame)) {
+            f.frameHeld = true;
+            ++f.frames;
+        }
+    }
+    if (!f.frameHeld || seen_ == f.frames) return false;
+    into = f.frame;
+    seen_ = f.frames;
+    return true;
+}
+
+bool CameraFeed::Reader::opened() const { return feed().source != nullptr; }
+const CameraDevice& CameraFeed::Reader::camera() const { return feed().camera; }
+bool CameraFeed::Reader::live() const { return feed().source && feed().source->live(); }
+std::uint64_t CameraFeed::Reader::turns() const { return feed().turns; }
+
+std::unique_ptr<CameraFeed::Reader> CameraFeed::join(const CameraDevice& camera) {
+    Feed& f = feed();
+    if (f.readers == 0) f.choice = CameraChoice::version();
+    if (f.readers == 0 || !f.source || f.camera.path != camera.path || f.camera.kind != camera.kind) f.turnTo(camera);
+    ++f.readers;
+    std::unique_ptr<Reader> reader(new Reader());
+    reader->seen_ = f.frames;
+    return reader;
+}
+
+std::unique_ptr<CameraFeed::Reader> CameraFeed::join() {
+    Feed& f = feed();
+    const auto cameras = CameraDevices::available();
+    if (!cameras.empty()) return join(cameras.front());
+    if (f.readers == 0) {
+        f.choice = CameraChoice::version();
+        f.camera = {};
+        f.source.reset();
+    }
+    ++f.readers;
+    std::unique_ptr<Reader> reader(new Reader());
+    reader->seen_ = f.frames;
+    return reader;
+}
+
+std::uint64_t CameraFeed::openings() { return feed().openings; }
+
+} // namespace engine
