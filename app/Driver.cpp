@@ -24,7 +24,9 @@ int Driver::run(const std::vector<Command>& script, const std::string& scriptNam
     for (const Command& c : script) {
         if (quit_ || host_.quitRequested()) break;
         std::string failure;
-        if (!(this->*c.command->run)(c, failure)) {
+        // A command that did not come from parseScript has no entry of the table.
+        const bool passed = c.command ? (this->*c.command->run)(c, failure) : (failure = "not a command of the table", false);
+        if (!passed) {
             out_ << scriptName << ":" << c.line << ": " << c.source << "\n    " << failure << "\n";
             return 1;
         }

@@ -75,28 +75,28 @@ template <typename Distance>
 #endif
 
 #if MEADOW_HAMMING_NEON
-// Eight rows a block: the bits set in each byte (vcntq_u8), summed over the four words, then
-// pairwise adds down to one 16-bit distance a row (bytes stay at most 128 until the last widening
-// add, so nothing wraps).
+// Eight rows a block: one load takes a word of the eight rows (four vectors of two rows), the bits
+// set in each byte (vcntq_u8) are summed over the four words, then pairwise adds bring them down to
+// one 16-bit distance a row (a byte stays at most 128 until the last, widening add: nothing wraps).
 void scanNeon(const std::uint64_t* q, const HammingTrain& train, HammingBest& best) {
-    uint64x2_t qw[kWords];
-    for (int w = 0; w < kWords; ++w) qw[w] = vdupq_n_u64(q[w]);
+    const uint64x2_t q0 = vdupq_n_u64(q[0]), q1 = vdupq_n_u64(q[1]), q2 = vdupq_n_u64(q[2]), q3 = vdupq_n_u64(q[3]);
     const uint16x8_t laneBits = {1, 2, 4, 8, 16, 32, 64, 128};
     const int blocks = train.count / kBlock;
     std::uint16_t distances[kBlock];
     for (int b = 0; b < blocks; ++b) {
         const std::uint64_t* block = train.blocks + static_cast<std::size_t>(b) * kBlock * kWords;
-        uint8x16_t pairs[kBlock / 2];  // rows 2k and 2k+1, one in each half
-        for (int p = 0; p < kBlock / 2; ++p) {
-            uint8x16_t bytes = vdupq_n_u8(0);
-            for (int w = 0; w < kWords; ++w) {
-                const uint64x2_t v = veorq_u64(vld1q_u64(block + w * kBlock + p * 2), qw[w]);
-                bytes = vaddq_u8(bytes, vcntq_u8(vreinterpretq_u8_u64(v)));  // <= 32 a byte
-            }
-            pairs[p] = bytes;
-        }
+        const uint64x2x4_t w0 = vld1q_u64_x4(block), w1 = vld1q_u64_x4(block + kBlock),
+                           w2 = vld1q_u64_x4(block + 2 * kBlock), w3 = vld1q_u64_x4(block + 3 * kBlock);
+        // Rows 2p and 2p+1, one in each half; at most 32 a byte.
+        const auto pair = [&](int p) {
+            const uint8x16_t a = vaddq_u8(vcntq_u8(vreinterpretq_u8_u64(veorq_u64(w0.val[p], q0))),
+                                          vcntq_u8(vreinterpretq_u8_u64(veorq_u64(w1.val[p], q1))));
+            const uint8x16_t c = vaddq_u8(vcntq_u8(vreinterpretq_u8_u64(veorq_u64(w2.val[p], q2))),
+                                          vcntq_u8(vreinterpretq_u8_u64(veorq_u64(w3.val[p], q3))));
+            return vaddq_u8(a, c);
+        };
         // Four bytes a row, then two, then one 16-bit lane a row, in row order.
-        const uint8x16_t quarter = vpaddq_u8(vpaddq_u8(pairs[0], pairs[1]), vpaddq_u8(pairs[2], pairs[3]));
+        const uint8x16_t quarter = vpaddq_u8(vpaddq_u8(pair(0), pair(1)), vpaddq_u8(pair(2), pair(3)));
         const uint16x8_t d = vpaddlq_u8(quarter);
         const uint16x8_t nearer = vcltq_u16(d, vdupq_n_u16(static_cast<std::uint16_t>(best.second)));
         const unsigned below = vaddvq_u16(vandq_u16(nearer, laneBits));

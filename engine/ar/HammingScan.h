@@ -2,8 +2,9 @@
 // The inner loop of HammingMatcher: one query descriptor against every train row, keeping the best
 // and the best at another spot. One portable loop, one for the popcnt instruction, and three vector
 // loops (AVX2 with a nibble table, AVX-512 with its popcount, NEON with vcntq_u8) chosen at run
-// time. The vector loops compute eight distances at once and hand only the rows that could change the result to the same
-// step the scalar loops take, in row order, so every path gives bit for bit the same answer.
+// time. The vector loops compute eight distances at once and hand only the rows that could change
+// the result to the same step the scalar loops take, in row order, so every path gives bit for bit
+// the same answer.
 #include <cstdint>
 #include <vector>
 

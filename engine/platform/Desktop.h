@@ -1,6 +1,7 @@
 #pragma once
-// Hands a web address or a file to the desktop's opener (xdg-open), which picks the browser or
-// the program that shares or shows the file. Stands in for the phone's browser and share sheet.
+// Hands a web address or a file to the desktop's opener (on Linux xdg-open, in linux/Desktop.cpp),
+// which picks the browser or the program that shares or shows the file. Stands in for the phone's
+// browser and share sheet.
 #include "engine/platform/ProcessSpawner.h"
 
 #include <filesystem>
@@ -11,7 +12,7 @@ namespace engine {
 
 class Desktop {
 public:
-    static constexpr const char* kOpener = "xdg-open";
+    static const char* const kOpener;
 
     explicit Desktop(std::shared_ptr<ProcessSpawner> spawner = std::make_shared<PosixProcessSpawner>());
 

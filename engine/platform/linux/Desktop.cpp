@@ -31,6 +31,8 @@ bool isWebAddress(std::string_view url) {
 
 } // namespace
 
+const char* const Desktop::kOpener = "xdg-open";
+
 Desktop::Desktop(std::shared_ptr<ProcessSpawner> spawner) : spawner_(std::move(spawner)) {}
 
 Desktop& Desktop::current() {

@@ -80,6 +80,10 @@ TEST_F(DesktopTest, TheRealSpawnerPassesArgumentsWithoutAShell) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_TRUE(std::filesystem::exists(made));
 
+#ifdef MEADOW_APP_EMULATOR
+    GTEST_SKIP() << "qemu-user runs posix_spawn as a plain fork, so a program that cannot start is seen "
+                    "only by its exit status 127, never by the spawn";
+#endif
     EXPECT_FALSE(real.spawn({"meadow-steps-no-such-program"}));
     EXPECT_TRUE(Log::contains("cannot start meadow-steps-no-such-program"));
 }
