@@ -1,8 +1,6 @@
 #include "animation/escalaTamanhoTela.h"
 
 #include "animation/EscalaUI.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
 
 namespace meadow {
 
@@ -13,14 +11,10 @@ static const engine::Registration<escalaTamanhoTela> registration("escalaTamanho
 void escalaTamanhoTela::start() { escalaTela(); }
 
 void escalaTamanhoTela::escalaTela() {
-    const engine::Vec2 tela = engine::Input::screenSize();
-    if (!(tela.x > 0) || !(tela.y > 0)) {
-        engine::Log::warning(engine::concat("escalaTamanhoTela em \"", object().path(), "\": tela sem tamanho"));
-        return;
-    }
-    xScale = tela.x;
-    yScale = tela.y;  // kept for inspection: fractions are of the width alone
-    escalaRetangulos(object(), xScale);
+    engine::Vec2 escala(xScale, yScale);
+    if (!escalaPelaTela(*this, "escalaTamanhoTela", engine::Vec2(1.0f, 1.0f), escala)) return;
+    xScale = escala.x;
+    yScale = escala.y;
 }
 
 } // namespace meadow
