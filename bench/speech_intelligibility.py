@@ -28,12 +28,35 @@ import speech  # noqa: E402
 
 MODEL = Path("/usr/share/pocketsphinx/model/en-us")
 MORE = ROOT / "bench" / "speech_lines_more.txt"
+OLD_BREATH = 0.30  # s of quiet the old finishing put around the words
 
 
 # --- the voices compared ------------------------------------------------------------------------
 
+def festival_hts(lines, folder, voice="cmu_us_slt_arctic_hts", speed=1.0, extra=()):
+    """Speaks (text, pace) pairs with one festival process: an HTS voice, its durations scaled by
+    pace / speed (hts_engine's rate). Returns the raw WAV files in order."""
+    folder = Path(folder)
+    script = [f"(voice_{voice})", "(set! base_params hts_engine_params)"]
+    outputs = []
+    for k, (text, pace) in enumerate(lines):
+        out = folder / f"hts{k}.wav"
+        params = " ".join(f'("{name}" {value})' for name, value in (("-r", speed / pace),) + tuple(extra))
+        script.append(f"(set! hts_engine_params (append base_params '({params})))")
+        script.append(f"(utt.save.wave (utt.synth (Utterance Text {scheme_string(text)})) {scheme_string(str(out))} 'riff)")
+        outputs.append(out)
+    source = folder / "speak.scm"
+    source.write_text("\n".join(script) + "\n", encoding="utf-8")
+    speech.run(["festival", "-b", str(source)], stdout=subprocess.DEVNULL)
+    return outputs
+
+
+def scheme_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
 def espeak_as_before(lines, folder):
-    """The project's old settings, finished as make_speech.sh finished them."""
+    """The project's old settings, finished as the old make_speech.sh finished them."""
     outs = []
     for k, (text, _) in enumerate(lines):
         raw, out = Path(folder) / f"old{k}.wav", Path(folder) / f"old{k}.ogg"
@@ -46,15 +69,7 @@ def espeak_as_before(lines, folder):
 
 
 def flite(voice, stretch=1.0):
-    def speak(lines, folder):
-        outs = []
-        for k, (text, pace) in enumerate(lines):
-            out = Path(folder) / f"flite{k}.wav"
-            speech.run(["flite", "-voice", voice, "--setf", f"duration_stretch={stretch * pace}",
-                        "-t", text, "-o", str(out)])
-            outs.append(out)
-        return outs, True
-    return speak
+    return lambda lines, folder: (speech.flite(lines, folder, voice, stretch), True)
 
 
 def festival_diphone(voice, stretch=1.0):
@@ -63,8 +78,8 @@ def festival_diphone(voice, stretch=1.0):
         outs = []
         for k, (text, _) in enumerate(lines):
             out = Path(folder) / f"diphone{k}.wav"
-            script.append(f"(utt.save.wave (utt.synth (Utterance Text {speech.scheme_string(text)})) "
-                          f"{speech.scheme_string(str(out))} 'riff)")
+            script.append(f"(utt.save.wave (utt.synth (Utterance Text {scheme_string(text)})) "
+                          f"{scheme_string(str(out))} 'riff)")
             outs.append(out)
         (Path(folder) / "diphone.scm").write_text("\n".join(script) + "\n")
         speech.run(["festival", "-b", str(Path(folder) / "diphone.scm")], stdout=subprocess.DEVNULL)
@@ -73,7 +88,7 @@ def festival_diphone(voice, stretch=1.0):
 
 
 def hts(speed=1.0, extra=()):
-    return lambda lines, folder: (speech.festival_hts(lines, folder, speed=speed, extra=extra), True)
+    return lambda lines, folder: (festival_hts(lines, folder, speed=speed, extra=extra), True)
 
 
 def espeak_plain(lines, folder):
@@ -90,20 +105,18 @@ VOICES = {
     "espeak": ("espeak-ng en-us at its default speed", espeak_plain),
     "flite-kal16": ("flite kal16 (diphone)", flite("kal16")),
     "flite-awb": ("flite awb (clustergen)", flite("awb")),
-    "flite-rms": ("flite rms (clustergen)", flite("rms")),
     "flite-slt": ("flite slt (clustergen)", flite("slt")),
-    "flite-slt-1.25": ("flite slt, durations 1.25x", flite("slt", 1.25)),
+    "flite-rms": ("flite rms (clustergen)", flite("rms")),
+    "flite-rms-1.15": ("flite rms, durations 1.15x", flite("rms", 1.15)),
+    "flite-rms-1.45": ("flite rms, durations 1.45x", flite("rms", 1.45)),
     "fest-kal": ("festival kal (diphone)", festival_diphone("kal_diphone")),
     "fest-ked": ("festival ked (diphone)", festival_diphone("ked_diphone")),
-    "hts": ("festival HTS cmu_us_slt_arctic_hts, as it comes", hts()),
+    "hts": ("festival HTS slt (cmu_us_slt_arctic_hts), as it comes", hts()),
+    "hts-r8": ("HTS slt, durations 1.25x (rate 0.8)", hts(0.8)),
     "hts-b3": ("HTS slt, postfilter 0.3", hts(1.0, (("-b", 0.3),))),
-    "hts-r9": ("HTS slt, rate 0.9", hts(0.9)),
-    "hts-r9-b3": ("HTS slt, rate 0.9, postfilter 0.3", hts(0.9, (("-b", 0.3),))),
-    "hts-r8-b3": ("HTS slt, rate 0.8, postfilter 0.3", hts(0.8, (("-b", 0.3),))),
-    "hts-r9-b5": ("HTS slt, rate 0.9, postfilter 0.5", hts(0.9, (("-b", 0.5),))),
-    "flite-rms-1.15": ("flite rms, durations 1.15x", flite("rms", 1.15)),
-    "flite-rms-1.3": ("flite rms, durations 1.3x", flite("rms", 1.3)),
-    "app": ("the app's voice (tools/content/speech.py)", app_voice),
+    "hts-r8-b3": ("HTS slt, durations 1.25x, postfilter 0.3", hts(0.8, (("-b", 0.3),))),
+    "hts-r75-b3": ("HTS slt, durations 1.33x, postfilter 0.3", hts(0.75, (("-b", 0.3),))),
+    "app": ("the app's voice: flite rms, durations 1.3x (tools/content/speech.py)", app_voice),
 }
 
 
@@ -165,6 +178,7 @@ def measure(job):
         with tempfile.TemporaryDirectory() as work:
             start = time.perf_counter()
             outs, raw = VOICES[name][1]([(text, pace)], work)
+            quiet = speech.BREATH_BEFORE + speech.BREATH_AFTER if raw else OLD_BREATH
             clip = outs[0]
             if raw:
                 clip = Path(work) / "clip.ogg"
@@ -179,7 +193,7 @@ def measure(job):
             heard = transcribe(clip)
         ref, hyp = words(text), words(heard)
         results[name] = dict(text=text, heard=heard, words=len(ref), edits=edits(ref, hyp), exact=ref == hyp,
-                             length=length, level=level, peak=peak, spent=spent)
+                             length=length, speaking=length - quiet, level=level, peak=peak, spent=spent)
     return index, results
 
 
@@ -192,21 +206,23 @@ def main():
     names = opts.voices.split(",")
     table = [(line.text, line.pace) for line in speech.read_table() if line.language == "en-US"]
     more = [(t.strip(), 1.0) for t in MORE.read_text().splitlines() if t.strip() and not t.startswith("#")]
-    sets = {"app's table": range(len(table)), "more lines": range(len(table), len(table) + len(more))}
+    sets = {"app's table": range(len(table)), "more lines": range(len(table), len(table) + len(more)),
+            "both": range(len(table) + len(more))}
     jobs = [(k, text, pace, names) for k, (text, pace) in enumerate(table + more)]
     with Pool(opts.jobs) as pool:
         done = dict(pool.imap_unordered(measure, jobs))
     print(f"load: {os.getloadavg()[0]:.1f} (1 min), {len(table)} lines of the table, {len(more)} more")
-    print("| voice | lines | word error rate | recognised exactly | mean length | loudness (LUFS) | highest peak | synthesis per s of speech |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("| voice | lines | word error rate | recognised exactly | mean length | pace | loudness (LUFS) | highest peak | synthesis per s of speech |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for name in names:
         for label, keys in sets.items():
             rows = [done[k][name] for k in keys]
             wer = sum(r["edits"] for r in rows) / sum(r["words"] for r in rows)
             exact = sum(r["exact"] for r in rows)
             levels = [r["level"] for r in rows]
+            pace = 60 * sum(r["words"] for r in rows) / sum(r["speaking"] for r in rows)
             print(f"| {VOICES[name][0]} | {label} | {100 * wer:.0f} % | {exact} of {len(rows)} ({100 * exact / len(rows):.0f} %) "
-                  f"| {statistics.mean(r['length'] for r in rows):.2f} s | {min(levels):.1f} to {max(levels):.1f} "
+                  f"| {statistics.mean(r['length'] for r in rows):.2f} s | {pace:.0f} words/min | {min(levels):.1f} to {max(levels):.1f} "
                   f"| {max(r['peak'] for r in rows):.1f} dBTP "
                   f"| {statistics.median(r['spent'] / r['length'] for r in rows):.2f} s |")
     if opts.show:

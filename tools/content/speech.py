@@ -68,34 +68,18 @@ def run(args, **kw):
     return subprocess.run(args, check=True, **kw)
 
 
-def festival_hts(lines, folder, voice="cmu_us_slt_arctic_hts", speed=1.0, extra=()):
-    """Speaks (text, pace) pairs with one festival process: an HTS voice, its durations scaled by
-    pace / speed (hts_engine's rate). Returns the raw WAV files in order."""
-    folder = Path(folder)
-    script = [f"({voice_function(voice)})", "(set! base_params hts_engine_params)"]
+def flite(lines, folder, voice="rms", stretch=1.0):
+    """flite with one of its built-in voices, its durations scaled by stretch * pace."""
     outputs = []
     for k, (text, pace) in enumerate(lines):
-        out = folder / f"hts{k}.wav"
-        params = " ".join(f'("{name}" {value})' for name, value in (("-r", speed / pace),) + tuple(extra))
-        script.append(f"(set! hts_engine_params (append base_params '({params})))")
-        script.append(f"(utt.save.wave (utt.synth (Utterance Text {scheme_string(text)})) {scheme_string(str(out))} 'riff)")
+        out = Path(folder) / f"flite{k}.wav"
+        run(["flite", "-voice", voice, "--setf", f"duration_stretch={stretch * pace:.3f}", "-t", text, "-o", str(out)])
         outputs.append(out)
-    source = folder / "speak.scm"
-    source.write_text("\n".join(script) + "\n", encoding="utf-8")
-    run(["festival", "-b", str(source)], stdout=subprocess.DEVNULL)
     return outputs
 
 
-def voice_function(voice):
-    return f"voice_{voice}"
-
-
-def scheme_string(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
-
-
 def espeak(lines, folder, voice="pt-br", speed=150, extra=()):
-    """espeak-ng, for the languages festival has no voice for: words a minute scaled by 1 / pace."""
+    """espeak-ng, for the languages flite has no voice for: words a minute scaled by 1 / pace."""
     outputs = []
     for k, (text, pace) in enumerate(lines):
         out = Path(folder) / f"espeak{k}.wav"
@@ -104,10 +88,12 @@ def espeak(lines, folder, voice="pt-br", speed=150, extra=()):
     return outputs
 
 
-# One voice a language: the natural HTS voice for English, slowed a little for young learners
-# (bench/README.md says how it was chosen), and espeak-ng's Brazilian voice, festival having none.
+# One voice a language. English: flite's US male voice rms, its durations 1.3 times its own (a
+# calm pace for young learners, words whole), chosen over festival's HTS voice and the others by
+# bench/speech_intelligibility.py (bench/README.md has the figures). Portuguese: espeak-ng's
+# Brazilian voice, the only one Debian has.
 VOICES = {
-    "en-US": lambda lines, folder: festival_hts(lines, folder, speed=0.8),
+    "en-US": lambda lines, folder: flite(lines, folder, voice="rms", stretch=1.3),
     "pt-BR": lambda lines, folder: espeak(lines, folder, voice="pt-br", speed=150),
 }
 
