@@ -6,9 +6,10 @@ US English model (Debian's python3-pocketsphinx, pocketsphinx-en-us).
 
     taskset -c 2,3 bench/speech_intelligibility.py [--jobs N] [--voices A,B] [--show]
 
-Prints, per voice and per set of lines, the word error rate (word edits over reference words),
-the lines recognised exactly, the clips' mean length, their loudness spread and the synthesis
-time per second of speech. Lines are worked in turn, and for each line every voice in a rotated
+Prints, per voice and per set of lines (the table, the more lines, both), the word error rate
+(word edits over reference words), the lines recognised exactly, the clips' mean length, the pace
+(words a minute, the breaths around them left out), the loudness spread, the highest true peak and
+the synthesis and finishing time per second of clip. Lines are worked in turn, and for each line every voice in a rotated
 order, so a busy machine weighs on every voice alike. --show prints every transcript.
 """
 import argparse
@@ -33,7 +34,7 @@ OLD_BREATH = 0.30  # s of quiet the old finishing put around the words
 
 # --- the voices compared ------------------------------------------------------------------------
 
-def festival_hts(lines, folder, voice="cmu_us_slt_arctic_hts", speed=1.0, extra=()):
+def festival_hts(lines, folder, voice="cmu_us_slt_arctic_hts", speed=1.0):
     """Speaks (text, pace) pairs with one festival process: an HTS voice, its durations scaled by
     pace / speed (hts_engine's rate). Returns the raw WAV files in order."""
     folder = Path(folder)
@@ -41,8 +42,7 @@ def festival_hts(lines, folder, voice="cmu_us_slt_arctic_hts", speed=1.0, extra=
     outputs = []
     for k, (text, pace) in enumerate(lines):
         out = folder / f"hts{k}.wav"
-        params = " ".join(f'("{name}" {value})' for name, value in (("-r", speed / pace),) + tuple(extra))
-        script.append(f"(set! hts_engine_params (append base_params '({params})))")
+        script.append(f"(set! hts_engine_params (append base_params '((\"-r\" {speed / pace:.3f}))))")
         script.append(f"(utt.save.wave (utt.synth (Utterance Text {scheme_string(text)})) {scheme_string(str(out))} 'riff)")
         outputs.append(out)
     source = folder / "speak.scm"
@@ -87,8 +87,8 @@ def festival_diphone(voice, stretch=1.0):
     return speak
 
 
-def hts(speed=1.0, extra=()):
-    return lambda lines, folder: (festival_hts(lines, folder, speed=speed, extra=extra), True)
+def hts(speed=1.0):
+    return lambda lines, folder: (festival_hts(lines, folder, speed=speed), True)
 
 
 def espeak_plain(lines, folder):
@@ -113,9 +113,7 @@ VOICES = {
     "fest-ked": ("festival ked (diphone)", festival_diphone("ked_diphone")),
     "hts": ("festival HTS slt (cmu_us_slt_arctic_hts), as it comes", hts()),
     "hts-r8": ("HTS slt, durations 1.25x (rate 0.8)", hts(0.8)),
-    "hts-b3": ("HTS slt, postfilter 0.3", hts(1.0, (("-b", 0.3),))),
-    "hts-r8-b3": ("HTS slt, durations 1.25x, postfilter 0.3", hts(0.8, (("-b", 0.3),))),
-    "hts-r75-b3": ("HTS slt, durations 1.33x, postfilter 0.3", hts(0.75, (("-b", 0.3),))),
+    "hts-r75": ("HTS slt, durations 1.33x (rate 0.75)", hts(0.75)),
     "app": ("the app's voice: flite rms, durations 1.3x (tools/content/speech.py)", app_voice),
 }
 
