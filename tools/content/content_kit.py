@@ -1,7 +1,5 @@
 """Shared pieces of the picture generators: output folders, the one soft palette, fonts,
 anti-aliased shapes, emoji rendering and deterministic PNG saving."""
-import subprocess
-import tempfile
 from pathlib import Path
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
@@ -200,16 +198,3 @@ def multiply_alpha(picture, factor):
     out = picture.copy()
     out.putalpha(ImageChops.multiply(picture.getchannel("A"), Image.new("L", picture.size, int(255 * factor))))
     return out
-
-
-def speak_english(words, target):
-    """A spoken English prompt as make_speech.sh makes them: espeak-ng en-us at 120 words a minute,
-    the synthesiser's silence trimmed, a short breath around the words, OGG Vorbis at `target`."""
-    target.parent.mkdir(parents=True, exist_ok=True)
-    with tempfile.TemporaryDirectory() as work:
-        raw = Path(work) / "raw.wav"
-        subprocess.run(["espeak-ng", "-v", "en-us", "-s", "120", "-p", "55", "-g", "4", "-w", str(raw), "--", words],
-                       check=True)
-        subprocess.run(["sox", "-R", "-D", str(raw), "-r", "22050", "-c", "1", "-C", "3", str(target),
-                        "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-                        "pad", "0.05", "0.25", "norm", "-2"], check=True)

@@ -1,20 +1,17 @@
 """Lesson 10, numbers 1 to 10: the pictures and words of Game10.
 
-Writes only Imagens/Jogos/Game10/ and Audios/Game10/ (the lesson title "titulo" comes from
-make_speech.sh):
+Writes only Imagens/Jogos/Game10/:
 - numero1 ... numero10: the draggable numbers, 160 px round tokens with a chunky coloured numeral;
 - grupo1 ... grupo10: the targets, 256x300 cards showing that many things to count above an
   empty dashed slot where the number goes;
 - feito1 ... feito10: what a right drop reveals over its card, a green frame and the number in
   the slot (transparent elsewhere, so the counted things stay visible);
-- Audios/Game10/one ... ten: "Three. Three cats." (espeak-ng en-us, slowed, as make_speech.sh).
+Audios/Game10/one ... ten ("Three. Three cats.") are lines of spoken_lines.tsv, spoken by make_speech.py.
 
 Run with Debian's /usr/bin/python3 (Pillow). Output is deterministic."""
-import shutil
-import sys
-
-from content_kit import (CORAL_DARK, CREAM, GREEN, GREEN_DARK, INK, LAVENDER_DARK, ORANGE, PINK, RESOURCES,
-                         SKY_DARK, SUN_DARK, WHITE, Supersampled, darker, emoji, lighter, save_png, speak_english)
+from content_kit import (CORAL_DARK, CREAM, GREEN, GREEN_DARK, INK, LAVENDER_DARK, ORANGE, PINK,
+                         SKY_DARK, SUN_DARK, WHITE, Supersampled, darker, emoji, lighter, save_png)
+from speech import spoken
 from PIL import Image
 
 NUMBER = 160
@@ -24,18 +21,18 @@ AREA = (14, 14, CARD_W - 14, 206)
 SLOT = (34, 214, CARD_W - 34, CARD_H - 16)
 
 WORDS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"]
-# n: (emoji, the things in words)
+# n: the emoji counted (the spoken line names them)
 GROUPS = {
-    1: ("☀️", "sun"),
-    2: ("🦆", "ducks"),
-    3: ("🐱", "cats"),
-    4: ("🐟", "fish"),
-    5: ("⭐", "stars"),
-    6: ("🍎", "apples"),
-    7: ("🌸", "flowers"),
-    8: ("⚽", "balls"),
-    9: ("🐞", "ladybugs"),
-    10: ("🦋", "butterflies"),
+    1: "☀️",
+    2: "🦆",
+    3: "🐱",
+    4: "🐟",
+    5: "⭐",
+    6: "🍎",
+    7: "🌸",
+    8: "⚽",
+    9: "🐞",
+    10: "🦋",
 }
 # Dice-like rows, so a group can be counted at a glance.
 ROWS = {1: [1], 2: [2], 3: [1, 2], 4: [2, 2], 5: [2, 1, 2], 6: [3, 3], 7: [2, 3, 2], 8: [3, 2, 3],
@@ -70,7 +67,7 @@ def number_token(n):
 
 
 def group_card(n):
-    char, _ = GROUPS[n]
+    char = GROUPS[n]
     c = Supersampled(CARD_W, CARD_H)
     c.rounded(4, 10, CARD_W - 4, CARD_H - 2, 40, darker(CARD_EDGE, 0.7) + (255,))
     c.rounded(4, 4, CARD_W - 4, CARD_H - 8, 40, WHITE + (255,))
@@ -112,18 +109,12 @@ def done_overlay(n):
 
 
 def main():
-    for tool in ("espeak-ng", "sox"):
-        if shutil.which(tool) is None:
-            sys.exit(f"make_game10: {tool} is missing (run scripts/bootstrap)")
     for n in range(1, 11):
         save_png(number_token(n), f"Jogos/Game10/numero{n}", palette=False)
         save_png(group_card(n), f"Jogos/Game10/grupo{n}", palette=False)
         save_png(done_overlay(n), f"Jogos/Game10/feito{n}", palette=False)
-    audios = RESOURCES / "Audios" / "Game10"
-    audios.mkdir(parents=True, exist_ok=True)
-    for n, word in enumerate(WORDS, start=1):
-        things = GROUPS[n][1]
-        speak_english(f"{word.capitalize()}. {word.capitalize()} {things}.", audios / f"{word}.ogg")
+    for word in WORDS:
+        spoken(f"Game10/{word}")
 
 
 if __name__ == "__main__":

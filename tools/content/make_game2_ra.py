@@ -7,7 +7,7 @@ The content stands on page 2 in its own units: one unit is 10 cm (the image targ
 world units per metre), x to the page's right, y up out of it, z towards its top edge, the origin
 in the page's middle; the page is 2 x 2.8 units. The four animals of the page's word list stand
 along its lower half, the house and the pond on its upper half; a prompt names one animal per
-round ("Put the cat in the house.", Audios/Game2/*, from make_speech.sh) and the pupil drags it
+round ("Put the cat in the house.", Audios/Game2/*, from spoken_lines.tsv) and the pupil drags it
 into the drop area over the homes.
 
 Writes Imagens/Jogos/Game2RA/casa, lago, brilho (3D silhouettes), Animacoes/PularRA and GirarRA
@@ -17,6 +17,7 @@ import json
 import math
 
 from content_kit import RESOURCES, ROOT, emoji, save_png, sticker
+from speech import spoken
 
 SCENES = ROOT / "content" / "scenes"
 REF = [2208, 1242]
@@ -308,7 +309,7 @@ def loading_screen():
 
 
 def activity():
-    rounds = [{"NomeObjeto": name, "Audio": f"Audios/Game2/{picture}",
+    rounds = [{"NomeObjeto": name, "Audio": "Audios/" + spoken(f"Game2/{picture}").path,
                "ColisorCerto": {"ref": f"Pagina2/Conteudo/ColisorPadrao/Colisor{home}"},
                "Objeto": {"ref": f"Pagina2/Conteudo/{name}"},
                "Animator": celebrate == "Animator", "Animation": celebrate == "Animation"}

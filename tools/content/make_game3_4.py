@@ -4,30 +4,30 @@ the colour that is said).
 Lesson 3: each toy (kite, teddy bear) is drawn on a rounded card of 560 px and cut into four
 280 px pieces (Jogos/Game3/<toy>_0 top left, _1 top right, _2 bottom left, _3 bottom right), with
 a board (Jogos/Game3/<toy>_board, 600 px: a faint ghost of the toy and the four places marked) and
-the whole card (Jogos/Game3/<toy>) for the lesson title. Audios/Game3/<toy> says the word.
+the whole card (Jogos/Game3/<toy>) for the lesson title. Audios/Game3/<toy> says the word (spoken_lines.tsv).
 
 Lesson 4: 320 px answer tiles (Jogos/Game4/<thing>) on one neutral card colour, so only the thing
-itself shows its colour; Audios/Game4/<colour> asks for the things of that colour.
+itself shows its colour; Audios/Game4/<colour> asks for the things of that colour (spoken_lines.tsv).
 
-Run with /usr/bin/python3 (Pillow). espeak-ng and sox make the speech, as make_speech.sh does."""
+Run with /usr/bin/python3 (Pillow). make_speech.py speaks the lines."""
 
 from PIL import Image, ImageDraw
 
-from content_kit import (CREAM, GREY_DARK, PINK, RESOURCES, SKY, WHITE, Supersampled, darker,
-                         emoji, lighter, multiply_alpha, save_png, speak_english)
+from content_kit import (CREAM, GREY_DARK, PINK, SKY, WHITE, Supersampled, darker,
+                         emoji, lighter, multiply_alpha, save_png)
+from speech import spoken
 
 CARD = 560            # a whole toy; the board's places are its four quarters
 PIECE = CARD // 2
 BOARD = 600           # the card plus a 20 px frame
 TILE = 320            # lesson 4 answer buttons
 
-# toy: (emoji, card colour, spoken word)
-TOYS = {"kite": ("🪁", SKY, "A kite."), "teddy": ("🧸", PINK, "A teddy bear.")}
+# toy: (emoji, card colour)
+TOYS = {"kite": ("🪁", SKY), "teddy": ("🧸", PINK)}
 
 THINGS = {"apple": "🍎", "strawberry": "🍓", "fire_engine": "🚒", "banana": "🍌", "chick": "🐤",
           "whale": "🐳", "jeans": "👖", "blueberries": "🫐", "frog": "🐸", "broccoli": "🥦"}
-PROMPTS = {"red": "Find the red things.", "yellow": "Find the yellow things.",
-           "blue": "Find the blue things.", "green": "Find the green things."}
+COLOURS = ("red", "yellow", "blue", "green")
 
 
 def toy_card(char, colour):
@@ -77,17 +77,17 @@ def answer_tile(char):
 
 
 def main():
-    for name, (char, colour, word) in TOYS.items():
+    for name, (char, colour) in TOYS.items():
         card = toy_card(char, colour)
         save_png(card, f"Jogos/Game3/{name}", palette=False)
         for k in range(4):
             save_png(piece(card, k), f"Jogos/Game3/{name}_{k}", palette=False)
         save_png(board(card, colour), f"Jogos/Game3/{name}_board", palette=False)
-        speak_english(word, RESOURCES / "Audios" / "Game3" / f"{name}.ogg")
+        spoken(f"Game3/{name}")
     for name, char in THINGS.items():
         save_png(answer_tile(char), f"Jogos/Game4/{name}", palette=False)
-    for colour, words in PROMPTS.items():
-        speak_english(words, RESOURCES / "Audios" / "Game4" / f"{colour}.ogg")
+    for colour in COLOURS:
+        spoken(f"Game4/{colour}")
 
 
 if __name__ == "__main__":

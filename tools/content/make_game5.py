@@ -3,14 +3,15 @@
 Pictures (Imagens/Jogos/Game5/<word>) are 256 px Noto Color Emoji stickers, seven for each part of
 the activity. The rooms (Imagens/Jogos/Game5/<room>) are the five drop targets: rounded tiles in
 the room's colour with its emoji and its English name, so the pupil sees and reads the word.
-The words (Audios/Game5/<word>) are spoken by espeak-ng en-us, slowed down, as in make_speech.sh.
+The words (Audios/Game5/<word>) are lines of spoken_lines.tsv, spoken by make_speech.py.
 
 Which picture goes to which room is fixed by the activity's target table: picture n of part p
 goes to the room with code Ids[n][p] (codes 0 kitchen, 1 bedroom, 2 bathroom, 3 living room,
 4 garden), so the lists below are in picture-number order."""
 
-from content_kit import (CORAL, GREEN, INK, LAVENDER, ORANGE, RESOURCES, SKY, WHITE, Supersampled, centred,
-                         darker, emoji, font, lighter, save_png, speak_english, sticker)
+from content_kit import (CORAL, GREEN, INK, LAVENDER, ORANGE, SKY, WHITE, Supersampled, centred,
+                         darker, emoji, font, lighter, save_png, sticker)
+from speech import spoken
 
 PICTURE = 256
 ROOM = (320, 380)
@@ -27,29 +28,29 @@ ROOMS = [
     ("garden", "garden", "🌳", GREEN),
 ]
 
-# Per part, picture n: (file name, emoji, spoken word, the room it belongs in).
+# Per part, picture n: (file name, emoji, the room it belongs in).
 PARTS = [
-    [("pan", "🍳", "A pan.", "kitchen"),
-     ("spoon", "🥄", "A spoon.", "kitchen"),
-     ("bed", "🛏️", "A bed.", "bedroom"),
-     ("teddy", "🧸", "A teddy bear.", "bedroom"),
-     ("toothbrush", "🪥", "A toothbrush.", "bathroom"),
-     ("tv", "📺", "A T V.", "livingroom"),
-     ("flower", "🌷", "A flower.", "garden")],
-    [("bowl", "🥣", "A bowl.", "kitchen"),
-     ("clock", "⏰", "An alarm clock.", "bedroom"),
-     ("bathtub", "🛁", "A bathtub.", "bathroom"),
-     ("soap", "🧼", "Soap.", "bathroom"),
-     ("piano", "🎹", "A piano.", "livingroom"),
-     ("snail", "🐌", "A snail.", "garden"),
-     ("butterfly", "🦋", "A butterfly.", "garden")],
+    [("pan", "🍳", "kitchen"),
+     ("spoon", "🥄", "kitchen"),
+     ("bed", "🛏️", "bedroom"),
+     ("teddy", "🧸", "bedroom"),
+     ("toothbrush", "🪥", "bathroom"),
+     ("tv", "📺", "livingroom"),
+     ("flower", "🌷", "garden")],
+    [("bowl", "🥣", "kitchen"),
+     ("clock", "⏰", "bedroom"),
+     ("bathtub", "🛁", "bathroom"),
+     ("soap", "🧼", "bathroom"),
+     ("piano", "🎹", "livingroom"),
+     ("snail", "🐌", "garden"),
+     ("butterfly", "🦋", "garden")],
 ]
 
 
 def check_table():
     """The rooms above must be the ones the activity's table names."""
     for p, part in enumerate(PARTS):
-        for n, (_, _, _, room) in enumerate(part):
+        for n, (_, _, room) in enumerate(part):
             if ROOMS[IDS[n][p]][0] != room:
                 raise SystemExit(f"part {p} picture {n}: {room} is not room {IDS[n][p]} of the table")
 
@@ -86,9 +87,9 @@ def main():
     for name, label, char, colour in ROOMS:
         save_png(room_tile(char, label, colour, label_size), f"Jogos/Game5/{name}", palette=False)
     for part in PARTS:
-        for name, char, words, _ in part:
+        for name, char, _ in part:
             save_png(answer_picture(char), f"Jogos/Game5/{name}", palette=False)
-            speak_english(words, RESOURCES / "Audios" / "Game5" / f"{name}.ogg")
+            spoken(f"Game5/{name}")
 
 
 if __name__ == "__main__":

@@ -18,26 +18,24 @@ Content is laid out in page units: the image target turns the 20 cm page into 10
 (PAGE_SCALE units a metre), so the page runs from -5 to 5 across and -7 to 7 from the bottom edge
 to the top.
 
-Also writes the pictures (ladybird, bee), the prompts and counting words (espeak-ng en-us, as
-make_speech.sh speaks), the animation clips under Animacoes/RA/ and content/scenes/Game6_RA*.json,
-Game10_RA*.json (reads the reward and title canvases of content/scenes/Didaticos.json, so the AR
-screens look like the lessons' own)."""
+Also writes the pictures (ladybird, bee), the animation clips under Animacoes/RA/ and
+content/scenes/Game6_RA*.json, Game10_RA*.json (reads the reward and title canvases of
+content/scenes/Didaticos.json, so the AR screens look like the lessons' own). The prompts and
+counting words it names are lines of spoken_lines.tsv."""
 import copy
 import json
 import math
 import re
 
-from content_kit import RESOURCES, ROOT, centred, emoji, save_png, speak_english, sticker
+from content_kit import RESOURCES, ROOT, centred, emoji, save_png, sticker
+from speech import spoken
 
 SCENES = ROOT / "content" / "scenes"
-AUDIOS = RESOURCES / "Audios"
 CLIPS = RESOURCES / "Animacoes" / "RA"
 
 PAGE_WIDTH_M = 0.20
 PAGE_SCALE = 50  # world units per metre
 PAGE = (10, 14)  # the page in world units
-
-WORDS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"]
 
 # The 3D things, from the course's pictures: picture, standee height, wall colour.
 THINGS = {
@@ -140,10 +138,8 @@ def sounds():
     for number, activity in ACTIVITIES.items():
         for thing, count, _, _ in activity["rounds"]:
             key = f"{PLURAL[thing]}{count}"
-            speak_english(f"Tap the {WORDS[count - 1]} {PLURAL[thing] if count > 1 else thing}.",
-                          AUDIOS / f"Game{number}RA" / f"{key}.ogg")
-            counting = ", ".join(WORDS[:count]) if count <= 5 else f"{WORDS[count - 1].capitalize()} {PLURAL[thing]}"
-            speak_english(f"{counting}!" if count <= 5 else f"{counting}!", AUDIOS / f"Game{number}RA" / f"conta_{key}.ogg")
+            spoken(f"Game{number}RA/{key}")
+            spoken(f"Game{number}RA/conta_{key}")
 
 
 def curve(prop, keys, path="Corpo", tangents=None):

@@ -5,37 +5,38 @@ into, the spoken prompts ("Three apples, please.") and a soft "plop" for every t
 Lesson 7 (memory cards): the six card faces (a white card with a school thing), the card back,
 the spoken words, and the hourglass beside the countdown.
 
-Speech is espeak-ng en-us at 120 words a minute, as make_speech.sh speaks; sounds go through sox
+The prompts and words are lines of spoken_lines.tsv, spoken by make_speech.py; sounds go through sox
 with -R, so a second run writes the same bytes."""
 import subprocess
 
 from content_kit import (LAVENDER, LAVENDER_DARK, RESOURCES, SUN, WHITE, Supersampled,
-                         centred, darker, emoji, lighter, save_png, speak_english, sticker)
+                         centred, darker, emoji, lighter, save_png, sticker)
+from speech import spoken
 
 AUDIOS = RESOURCES / "Audios"
 
 PICTURE = 256
-# Lesson 6: record k of the activity asks for QUANTITY of item k.  name: (emoji, quantity, prompt)
+# Lesson 6: record k of the activity asks for QUANTITY of item k (Audios/Game6/<name> says it).  name: (emoji, quantity)
 GAME6 = [
-    ("apple", "🍎", 3, "Three apples, please."),
-    ("carrot", "🥕", 2, "Two carrots, please."),
-    ("ball", "⚽", 4, "Four balls, please."),
-    ("fish", "🐟", 1, "One fish, please."),
-    ("banana", "🍌", 5, "Five bananas, please."),
-    ("duck", "🦆", 3, "Three ducks, please."),
-    ("car", "🚗", 2, "Two cars, please."),
-    ("flower", "🌸", 4, "Four flowers, please."),
+    ("apple", "🍎", 3),
+    ("carrot", "🥕", 2),
+    ("ball", "⚽", 4),
+    ("fish", "🐟", 1),
+    ("banana", "🍌", 5),
+    ("duck", "🦆", 3),
+    ("car", "🚗", 2),
+    ("flower", "🌸", 4),
 ]
 BASKET = (900, 440)
 
-# Lesson 7: item k of the cards.  name: (emoji, word)
+# Lesson 7: item k of the cards (Audios/Game7/<name> says the word).  name: emoji
 GAME7 = [
-    ("pencil", "✏️", "Pencil."),
-    ("book", "📖", "Book."),
-    ("scissors", "✂️", "Scissors."),
-    ("backpack", "🎒", "Backpack."),
-    ("ruler", "📏", "Ruler."),
-    ("crayon", "🖍️", "Crayon."),
+    ("pencil", "✏️"),
+    ("book", "📖"),
+    ("scissors", "✂️"),
+    ("backpack", "🎒"),
+    ("ruler", "📏"),
+    ("crayon", "🖍️"),
 ]
 CARD = (300, 350)
 
@@ -110,18 +111,18 @@ def plop(path):
 
 
 def main():
-    for name, char, _, _ in GAME6:
+    for name, char, _ in GAME6:
         save_png(item_picture(char), f"Jogos/Game6/{name}", palette=False)
     save_png(basket(), "Jogos/Game6/basket")
-    for name, char, _ in GAME7:
+    for name, char in GAME7:
         save_png(card_face(char), f"Jogos/Game7/{name}", palette=False)
     save_png(card_back(), "Jogos/Game7/back")
     save_png(item_picture("⏳"), "Jogos/Game7/hourglass", palette=False)
 
-    for name, _, _, prompt in GAME6:
-        speak_english(prompt, AUDIOS / "Game6" / f"{name}.ogg")
-    for name, _, word in GAME7:
-        speak_english(word, AUDIOS / "Game7" / f"{name}.ogg")
+    for name, _, _ in GAME6:
+        spoken(f"Game6/{name}")
+    for name, _ in GAME7:
+        spoken(f"Game7/{name}")
     plop(AUDIOS / "Game6" / "encaixe.wav")
 
 

@@ -9,7 +9,7 @@ thing of its own in the corner cells so no two look alike; its frame's slots are
 faded piece an empty slot shows guides the pupil; its menu shows each picture in colour with a
 star once done, and greyed before.
 
-Speech is espeak-ng en-us slowed down, as in make_speech.sh; the fitting sound is a short wooden
+The spoken lines are in spoken_lines.tsv (make_speech.py); the fitting sound is a short wooden
 snap made with sox. Every tool runs with an argument vector (no shell) and repeatable options, so a
 second run writes byte-identical files."""
 import subprocess
@@ -19,7 +19,8 @@ from pathlib import Path
 from PIL import Image, ImageEnhance
 
 from content_kit import (GREEN, GREEN_DARK, IMAGES, INK, RESOURCES, SKY, SKY_DARK, SUN, WHITE,
-                         Supersampled, emoji, lighter, save_png, speak_english, vertical_gradient)
+                         Supersampled, emoji, lighter, save_png, vertical_gradient)
+from speech import spoken
 
 AUDIOS = RESOURCES / "Audios"
 
@@ -41,13 +42,8 @@ WEATHER_DETAILS = {
 WEATHER_GRID = (3, 2, 210)  # columns, rows, cell size
 MENU_FACE = (400, 280)
 
-SPEECH = {
-    "Game8/car": "A car!",
-    "Game8/bus": "A bus!",
-    "Game9/sun": "It's sunny!",
-    "Game9/rain": "It's raining!",
-    "Game9/snowman": "A snowman! It's snowing!",
-}
+# The lines said when a picture is done.
+SPEECH = ["Game8/car", "Game8/bus", "Game9/sun", "Game9/rain", "Game9/snowman"]
 
 
 def scene(char, size, sky_top, sky_bottom, ground, road=False):
@@ -173,8 +169,8 @@ def run(args):
 
 
 def speech():
-    for path, words in SPEECH.items():
-        speak_english(words, AUDIOS / f"{path}.ogg")
+    for path in SPEECH:
+        spoken(path)
 
 
 def snap(work):
