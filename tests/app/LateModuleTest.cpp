@@ -28,9 +28,11 @@ fs::path appFolder(const std::string& name, Module module) {
         if (ec) fs::copy_file(from, to);
     };
     place(built, folder / built.filename());
-    const fs::path file = folder / engine::LateModule::kFileName;
-    if (module == Module::Built) place(built.parent_path() / engine::LateModule::kFileName, file);
-    if (module == Module::Damaged) std::ofstream(file) << "not a shared module\n";
+    for (const char* name : {engine::LateModule::kFileName, engine::LateModule::kCameraDevicesFileName}) {
+        const fs::path file = folder / name;
+        if (module == Module::Built) place(built.parent_path() / name, file);
+        if (module == Module::Damaged) std::ofstream(file) << "not a shared module\n";
+    }
     return folder / built.filename();
 }
 
@@ -39,6 +41,7 @@ struct Case {
     Module module;
     std::vector<std::string> args;
     const char* script;
+    bool records = false;  // with --record-camera, through the module of camera devices
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
@@ -55,6 +58,11 @@ const char* const kArWithoutTracker =
     "set-pref usuario aluno1\nwait 0.5\nexpect log ar: the pages cannot be tracked\n"
     "expect log ar: no camera input\nwait 9\nexpect scene Game2_RA_SemRA\nexpect active Livro\n";
 const std::vector<std::string> kAr = {"--start-scene", "Game2_RA", "--camera", "Camera/Livro/Pagina2.mp4"};
+// Recording is the other module's (OpenCV's videoio): without it the camera still shows.
+const std::vector<std::string> kArTest = {"--start-scene", "ArTeste", "--camera", "Camera/Livro/Pagina2.mp4"};
+const char* const kRecordingWithoutModule =
+    "frames 10\nexpect tracked Pagina2\nexpect log the module of camera devices and recording cannot be loaded\n"
+    "expect log without the engine's module\n";
 
 const Case kCases[] = {
     {"built_opening", Module::Built, {},
@@ -65,7 +73,11 @@ const Case kCases[] = {
     {"missing_ar", Module::Missing, kAr, kArWithoutTracker},
     {"damaged_opening", Module::Damaged, {}, kOpeningWithoutMovie},
     {"damaged_ar", Module::Damaged, kAr, kArWithoutTracker},
+    {"built_recording", Module::Built, kArTest, "frames 10\nexpect tracked Pagina2\nexpect log camera: recording to\n", true},
 };
+
+// Without the camera devices' module only, the vision module alone: tracking works, recording does not.
+const Case kVisionOnly = {"vision_only_recording", Module::Built, kArTest, kRecordingWithoutModule, true};
 
 class LateModule : public ::testing::TestWithParam<Case> {};
 
@@ -82,11 +94,32 @@ TEST_P(LateModule, TheAppFindsItBesideItselfOrGoesOnWithout) {
     data.write("s.txt", std::string(c.script) + trouble + "quit\n");
     std::vector<std::string> args = {"--script", data.file("s.txt"), "--data-dir", data.file("data")};
     args.insert(args.end(), c.args.begin(), c.args.end());
+    if (c.records) args.insert(args.end(), {"--record-camera", data.file("camera.mp4")});
     const auto run = testsupport::runAppAt(app.string(), args, {"MEADOW_PROBESITES=http://127.0.0.1:9/"});
     EXPECT_EQ(run.status, 0) << run.output;
     if (c.module == Module::Damaged) {
         EXPECT_NE(run.output.find("meadow-vision-movies.so"), std::string::npos) << run.output;
     }
+    if (c.records) {
+        EXPECT_GT(fs::file_size(data.file("camera.mp4")), 0u) << run.output;
+    }
+    fs::remove_all(app.parent_path());
+}
+
+TEST(LateModules, RecordingNeedsTheCameraDevicesModuleAndTheRestGoesOnWithout) {
+#ifdef MEADOW_APP_LINKS_LATE_CODE
+    GTEST_SKIP() << "this build's app links the module's code in (sanitizer build)";
+#endif
+    const fs::path app = appFolder(kVisionOnly.name, Module::Built);
+    fs::remove(app.parent_path() / engine::LateModule::kCameraDevicesFileName);
+    testsupport::TempFolder data;
+    data.write("s.txt", std::string(kVisionOnly.script) + "quit\n");
+    std::vector<std::string> args = {"--script", data.file("s.txt"), "--data-dir", data.file("data"),
+                                     "--record-camera", data.file("camera.mp4")};
+    args.insert(args.end(), kVisionOnly.args.begin(), kVisionOnly.args.end());
+    const auto run = testsupport::runAppAt(app.string(), args, {"MEADOW_PROBESITES=http://127.0.0.1:9/"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(fs::exists(data.file("camera.mp4"))) << run.output;
     fs::remove_all(app.parent_path());
 }
 
