@@ -8,8 +8,9 @@
 //
 // Two modules: the vision and movies one (tracking, outlines, movies), loaded on a worker once the
 // first frame is out; and the camera devices one (a real camera and recording, on OpenCV's videoio,
-// whose ~90 libraries of its own hold about 25 MiB resident), loaded only when first used, as
-// pupils' sessions on a camera movie or without a camera never need it.
+// whose ~90 libraries of its own hold about 25 MiB resident), loaded ahead only in runs that will
+// read a camera device or record one (the app decides after its first frame), else when first
+// used; sessions on a camera movie or without a camera never map it.
 //
 // A slot's first user waits for its module's load (beginning it when nobody has); when the module
 // cannot be loaded, one log line says why and its slots read empty, so cameras, AR tracking and
