@@ -1,8 +1,33 @@
 #include "app/FrameLog.h"
 
+#include "engine/media/CameraRecording.h"
+#include "engine/platform/CameraChoice.h"
+#include "engine/platform/CameraDevices.h"
 #include "engine/platform/LateModule.h"
 
 namespace app {
+namespace {
+
+// Whether this run will read a camera device or record one: then the module of camera devices
+// loads ahead too, so the first camera screen does not wait for its libraries. Runs on camera
+// files or without a camera never load it (and a camera chosen later loads it when first opened).
+bool usesCameraDevices() {
+    if (!engine::CameraRecording::file().empty()) return true;
+    for (const engine::CameraDevice& camera : engine::CameraDevices::available()) {
+        if (engine::CameraChoice::parse(camera.path).kind == engine::CameraChoice::Kind::Device) return true;
+    }
+    return false;
+}
+
+void loadModulesAfterFirstFrame() {
+    engine::LateModule::loadInBackground();
+    static bool camerasAsked = false;
+    if (camerasAsked) return;
+    camerasAsked = true;
+    if (usesCameraDevices()) engine::LateModule::loadInBackground(engine::LateModule::Which::CameraDevices);
+}
+
+} // namespace
 
 std::unique_ptr<FrameLog> FrameLog::open(const std::string& path, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "w");
@@ -35,7 +60,7 @@ void FrameLog::runFrame(engine::FrontEnd& front, engine::World& world) {
 void runFrame(FrameLog* log, engine::FrontEnd& front, engine::World& world) {
     if (log) log->runFrame(front, world);
     else front.runFrame(world);
-    engine::LateModule::loadInBackground();
+    loadModulesAfterFirstFrame();
 }
 
 } // namespace app

@@ -11,7 +11,9 @@ tablet, unless --all-cores. With --against, each round runs the old build right 
 Each figure is the median of N rounds of a fresh process:
 - start-up to the first frame: from just before the process is started to the end of its first
   frame (the frame log's steady clock is the clock time.monotonic() reads), on a fresh data
-  folder and on one where a pupil is logged in;
+  folder and on one where a pupil is logged in, offscreen, and in a window of an Xvfb of its own;
+  in the same rounds the anchors, build/bench/bench_bare_first_frame: a bare SDL2 program to its
+  first present, alone and with the first screen's two pictures decoded by libspng and drawn;
 - peak RSS over tests/scripts/road.txt (the kernel's high-water mark of the child, wait4);
 - the longest frame while a lesson loads: the frames of "LoadingJogos" on the way to
   "Didaticos" in that road run, and the first frame of "Didaticos";
@@ -143,12 +145,16 @@ def run(app, argv, env=ENV):
     return proc.returncode, usage.ru_maxrss / 1024.0
 
 
-def interleaved(measure):
-    """{app: [one figure a round]}: the apps in turn each round, their order swapped every round."""
+def interleaved(measure, anchors=()):
+    """{app: [one figure a round]}: the apps in turn each round, their order swapped every round;
+    each anchor (name, measure of a round) runs in the same rounds, after the apps, under its name."""
     figures = {app: [] for app in APPS}
+    figures.update({name: [] for name, _ in anchors})
     for i in range(ROUNDS):
         for app in (APPS if i % 2 == 0 else APPS[::-1]):
             figures[app].append(measure(app, i))
+        for name, anchor in anchors:
+            figures[name].append(anchor())
     return figures
 
 
@@ -169,7 +175,7 @@ def logged_in_folder(name):
     return data
 
 
-def startup(logged_in):
+def startup(logged_in, anchors=()):
     script = write_script("first.txt", "frames 1\nquit\n")
 
     def once(app, i):
@@ -179,7 +185,67 @@ def startup(logged_in):
         run(app, ["--script", script, "--data-dir", data, "--frame-log", log])
         _, start, ms, _, _ = read_frames(log)[0]
         return (start + ms / 1000.0 - t0) * 1000.0
-    return interleaved(once)
+    return interleaved(once, anchors)
+
+
+ANCHOR = os.path.join(BUILD, "bench", "bench_bare_first_frame")
+FIRST_PICTURES = [os.path.join(ROOT, "content", "Resources", "Imagens", name + ".png") for name in ("FundoAbertura", "Logo")]
+
+
+class Xvfb:
+    """An X server of our own (pinned like everything else) for the start-ups in a window."""
+    def __enter__(self):
+        self.display = f":{90 + os.getpid() % 100}"
+        self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        socket = f"/tmp/.X11-unix/X{self.display[1:]}"
+        for _ in range(100):
+            if os.path.exists(socket):
+                break
+            time.sleep(0.05)
+        self.env = dict(ENV, DISPLAY=self.display)
+        return self
+
+    def __exit__(self, *_):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def startup_window(xvfb, anchors=()):
+    """Start-up to the end of the first frame in a window (a fresh device): the app runs until its
+    frame log has a line, then it is stopped."""
+    def once(app, i):
+        log = os.path.join(WORK, "window-frames.txt")
+        if os.path.exists(log):
+            os.remove(log)
+        t0 = time.monotonic()
+        proc = subprocess.Popen([app, "--data-dir", fresh_folder(f"win{i}"), "--frame-log", log], env=xvfb.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        frames = []
+        for _ in range(400):
+            time.sleep(0.01)
+            if os.path.exists(log):
+                frames = read_frames(log)
+                if frames:
+                    break
+        proc.terminate()
+        proc.wait()
+        if not frames:
+            sys.exit(f"no first frame in a window from {app}")
+        _, start, ms, _, _ = frames[0]
+        return (start + ms / 1000.0 - t0) * 1000.0
+    return interleaved(once, anchors)
+
+
+def bare_startup(argv, env=ENV):
+    """The bare SDL2 anchor's start-up to its first present, a measure of one round."""
+    def once():
+        t0 = time.monotonic()
+        out = subprocess.run([ANCHOR] + argv, env=env, capture_output=True, text=True)
+        if out.returncode != 0:
+            sys.exit(f"the bare SDL2 anchor failed: {out.stderr.strip()}")
+        return (float(out.stdout.split()[0]) - t0) * 1000.0
+    return once
 
 
 def lesson_load_longest(frames):
@@ -406,8 +472,24 @@ def main():
         return f"{median(values):.1f} MiB"
 
     try:
-        row("start-up to the first frame, fresh device", startup(False), ms)
+        def with_anchors(name, figures, anchors):
+            row(name, figures, ms)
+            for anchor, _ in anchors:
+                rows.append((f"anchor in the same rounds: {anchor}", [ms(figures[anchor])] * len(APPS)))
+
+        anchors = [] if not os.path.exists(ANCHOR) else [
+            ("bare SDL2 program, offscreen", bare_startup(["--offscreen"])),
+            ("bare SDL2 + libspng, the first screen's two pictures decoded and drawn, offscreen",
+             bare_startup(["--offscreen", "--pictures", *FIRST_PICTURES]))]
+        with_anchors("start-up to the first frame, fresh device", startup(False, anchors), anchors)
         row("start-up to the first frame, logged in", startup(True), ms)
+        if shutil.which("Xvfb"):
+            with Xvfb() as xvfb:
+                anchors = [] if not os.path.exists(ANCHOR) else [
+                    ("bare SDL2 window (Xvfb)", bare_startup([], xvfb.env)),
+                    ("bare SDL2 + libspng, the two pictures, window (Xvfb)",
+                     bare_startup(["--pictures", *FIRST_PICTURES], xvfb.env))]
+                with_anchors("start-up to the first frame, window (Xvfb)", startup_window(xvfb, anchors), anchors)
         road_figures = road()
         row("peak RSS over tests/scripts/road.txt", road_figures, lambda v: mib([p for p, _ in v]))
         row("longest frame while a lesson loads", road_figures, lambda v: ms([l for _, l in v]))

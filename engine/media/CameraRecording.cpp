@@ -13,7 +13,7 @@ std::string& recordingFile() {
     return file;
 }
 int opened = 0;
-constinit ModuleFunction<CameraRecording::Recorder> recorder;
+constinit ModuleFunction<CameraRecording::Recorder, LateModule::Which::CameraDevices> recorder;
 
 std::string nthFile(const std::string& path, int n) {
     if (n <= 1) return path;

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constinit ModuleFunction<DeviceSourceOpener> deviceOpener;
+constinit ModuleFunction<DeviceSourceOpener, LateModule::Which::CameraDevices> deviceOpener;
 
 } // namespace
 

@@ -1,14 +1,20 @@
 #pragma once
 // The engine's code on OpenCV and FFmpeg (page tracking, camera devices and recording, picture
 // outlines, movies) brings most of the libraries a process would load before its first frame,
-// and the first screens use none of it. The app builds that code as a shared module beside its
-// executable and loads it on a worker once its first frame is out; the module's functions give
-// themselves to their ModuleFunction slots as it loads. Builds that link the code in (tests,
-// benchmarks) have every slot filled before main and never load anything.
+// and the first screens use none of it. The app builds that code as shared modules beside its
+// executable; the modules' functions give themselves to their ModuleFunction slots as they load.
+// Builds that link the code in (tests, benchmarks) have every slot filled before main and never
+// load anything.
 //
-// A slot's first user waits for the load (beginning it when nobody has); when the module cannot
-// be loaded, one log line says why and every slot reads empty, so cameras, AR tracking and movies
-// take their failure paths.
+// Two modules: the vision and movies one (tracking, outlines, movies), loaded on a worker once the
+// first frame is out; and the camera devices one (a real camera and recording, on OpenCV's videoio,
+// whose ~90 libraries of its own hold about 25 MiB resident), loaded ahead only in runs that will
+// read a camera device or record one (the app decides after its first frame), else when first
+// used; sessions on a camera movie or without a camera never map it.
+//
+// A slot's first user waits for its module's load (beginning it when nobody has); when the module
+// cannot be loaded, one log line says why and its slots read empty, so cameras, AR tracking and
+// movies take their failure paths.
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -17,37 +23,42 @@ namespace engine {
 
 class LateModule {
 public:
+    enum class Which { VisionMovies, CameraDevices };
+    static constexpr int kModules = 2;
     static constexpr const char* kFileName = "meadow-vision-movies.so";
+    static constexpr const char* kCameraDevicesFileName = "meadow-camera-devices.so";
+    static const char* fileName(Which which);
 
     // The module's file in the folder of the running executable; empty when that is unknown.
-    static std::filesystem::path besideExecutable();
-    // Starts loading the module beside the executable (or `file`) on a worker thread; does
-    // nothing once a load has begun, or when the module's code is linked in (some function was
-    // provided before). Cheap to call every frame.
+    static std::filesystem::path besideExecutable(Which which = Which::VisionMovies);
+    // Starts loading a module (by default the vision and movies one) beside the executable (or
+    // `file`) on a worker thread; does nothing once its load has begun, or when its code is linked
+    // in (some function of it was provided before). Cheap to call every frame.
     static void loadInBackground();
-    static void loadInBackground(const std::filesystem::path& file);
+    static void loadInBackground(Which which);
+    static void loadInBackground(const std::filesystem::path& file, Which which = Which::VisionMovies);
     // Waits for the load (begins one beside the executable when none has begun). True once it is
     // loaded; false, with the reason in *why and one log line for the process, when it cannot be.
-    static bool wait(std::string* why = nullptr);
+    static bool wait(std::string* why = nullptr, Which which = Which::VisionMovies);
 
     // Called as each function is provided.
-    static void noteProvided();
+    static void noteProvided(Which which);
 };
 
-// One function of the module, e.g. `constinit ModuleFunction<Opener> opener;` beside the interface
+// One function of a module, e.g. `constinit ModuleFunction<Opener> opener;` beside the interface
 // it serves (constant-initialized, so a provider running before main finds it ready).
-template <class Fn>
+template <class Fn, LateModule::Which kModule = LateModule::Which::VisionMovies>
 class ModuleFunction {
 public:
     constexpr ModuleFunction() = default;
     void provide(Fn* fn) {
         fn_.store(fn, std::memory_order_release);
-        LateModule::noteProvided();
+        LateModule::noteProvided(kModule);
     }
     // The function, waiting for the module when it is not there yet; nullptr when it cannot be had.
     Fn* get() {
         if (Fn* fn = fn_.load(std::memory_order_acquire)) return fn;
-        if (!LateModule::wait()) return nullptr;
+        if (!LateModule::wait(nullptr, kModule)) return nullptr;
         return fn_.load(std::memory_order_acquire);
     }
 

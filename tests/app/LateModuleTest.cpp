@@ -32,21 +32,28 @@ fs::path appFolder(const std::string& name, Module module) {
         if (ec) fs::copy_file(from, to);
     };
     place(built, folder / built.filename());
-    const fs::path file = folder / engine::LateModule::kFileName;
-    if (module == Module::Built) place(built.parent_path() / engine::LateModule::kFileName, file);
-    // The build's record of the module goes with it, as an installer copies both.
-    if (module != Module::Missing) fs::copy_file(built.parent_path() / (std::string(engine::LateModule::kFileName) + ".sum"), file.string() + ".sum");
-    if (module == Module::Damaged) std::ofstream(file) << "not a shared module\n";
-    if (module == Module::CutShort) {
-        // Short of its code pages: mapping it as it is faults the process.
-        fs::copy_file(built.parent_path() / engine::LateModule::kFileName, file);
-        fs::resize_file(file, 100000);
-    }
-    if (module == Module::Foreign) {
-        // The system's zlib: a sound shared module, but not this one.
-        Dl_info info{};
-        EXPECT_NE(dladdr(reinterpret_cast<void*>(&zlibVersion), &info), 0);
-        fs::copy_file(info.dli_fname, file);
+    for (const char* name : {engine::LateModule::kFileName, engine::LateModule::kCameraDevicesFileName}) {
+        const fs::path file = folder / name;
+        const fs::path source = built.parent_path() / name;
+        // Only the vision module is cut short or replaced; the camera devices' comes as built.
+        const bool vision = std::string(name) == engine::LateModule::kFileName;
+        const Module what = vision || module == Module::Missing || module == Module::Damaged ? module : Module::Built;
+        if (what == Module::Missing) continue;
+        // The build's record of the module goes with it, as an installer copies both.
+        fs::copy_file(source.string() + ".sum", file.string() + ".sum");
+        if (what == Module::Built) place(source, file);
+        if (what == Module::Damaged) std::ofstream(file) << "not a shared module\n";
+        if (what == Module::CutShort) {
+            // Short of its code pages: mapping it as it is faults the process.
+            fs::copy_file(source, file);
+            fs::resize_file(file, 100000);
+        }
+        if (what == Module::Foreign) {
+            // The system's zlib: a sound shared module, but not this one.
+            Dl_info info{};
+            EXPECT_NE(dladdr(reinterpret_cast<void*>(&zlibVersion), &info), 0);
+            fs::copy_file(info.dli_fname, file);
+        }
     }
     return folder / built.filename();
 }
@@ -56,6 +63,7 @@ struct Case {
     Module module;
     std::vector<std::string> args;
     const char* script;
+    bool records = false;  // with --record-camera, through the module of camera devices
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
@@ -72,6 +80,11 @@ const char* const kArWithoutTracker =
     "set-pref usuario aluno1\nwait 0.5\nexpect log ar: the pages cannot be tracked\n"
     "expect log ar: no camera input\nwait 9\nexpect scene Game2_RA_SemRA\nexpect active Livro\n";
 const std::vector<std::string> kAr = {"--start-scene", "Game2_RA", "--camera", "Camera/Livro/Pagina2.mp4"};
+// Recording is the other module's (OpenCV's videoio): without it the camera still shows.
+const std::vector<std::string> kArTest = {"--start-scene", "ArTeste", "--camera", "Camera/Livro/Pagina2.mp4"};
+const char* const kRecordingWithoutModule =
+    "frames 10\nexpect tracked Pagina2\nexpect log the module of camera devices and recording cannot be loaded\n"
+    "expect log without the engine's module\n";
 
 const Case kCases[] = {
     {"built_opening", Module::Built, {},
@@ -84,7 +97,11 @@ const Case kCases[] = {
     {"damaged_ar", Module::Damaged, kAr, kArWithoutTracker},
     {"cut_short_opening", Module::CutShort, {}, kOpeningWithoutMovie},
     {"foreign_ar", Module::Foreign, kAr, kArWithoutTracker},
+    {"built_recording", Module::Built, kArTest, "frames 10\nexpect tracked Pagina2\nexpect log camera: recording to\n", true},
 };
+
+// Without the camera devices' module only, the vision module alone: tracking works, recording does not.
+const Case kVisionOnly = {"vision_only_recording", Module::Built, kArTest, kRecordingWithoutModule, true};
 
 class LateModule : public ::testing::TestWithParam<Case> {};
 
@@ -101,11 +118,32 @@ TEST_P(LateModule, TheAppFindsItBesideItselfOrGoesOnWithout) {
     data.write("s.txt", std::string(c.script) + trouble + "quit\n");
     std::vector<std::string> args = {"--script", data.file("s.txt"), "--data-dir", data.file("data")};
     args.insert(args.end(), c.args.begin(), c.args.end());
+    if (c.records) args.insert(args.end(), {"--record-camera", data.file("camera.mp4")});
     const auto run = testsupport::runAppAt(app.string(), args, {"MEADOW_PROBESITES=http://127.0.0.1:9/"});
     EXPECT_EQ(run.status, 0) << run.output;
     if (c.module != Module::Built && c.module != Module::Missing) {
         EXPECT_NE(run.output.find("meadow-vision-movies.so"), std::string::npos) << run.output;
     }
+    if (c.records) {
+        EXPECT_GT(fs::file_size(data.file("camera.mp4")), 0u) << run.output;
+    }
+    fs::remove_all(app.parent_path());
+}
+
+TEST(LateModules, RecordingNeedsTheCameraDevicesModuleAndTheRestGoesOnWithout) {
+#ifdef MEADOW_APP_LINKS_LATE_CODE
+    GTEST_SKIP() << "this build's app links the module's code in (sanitizer build)";
+#endif
+    const fs::path app = appFolder(kVisionOnly.name, Module::Built);
+    fs::remove(app.parent_path() / engine::LateModule::kCameraDevicesFileName);
+    testsupport::TempFolder data;
+    data.write("s.txt", std::string(kVisionOnly.script) + "quit\n");
+    std::vector<std::string> args = {"--script", data.file("s.txt"), "--data-dir", data.file("data"),
+                                     "--record-camera", data.file("camera.mp4")};
+    args.insert(args.end(), kVisionOnly.args.begin(), kVisionOnly.args.end());
+    const auto run = testsupport::runAppAt(app.string(), args, {"MEADOW_PROBESITES=http://127.0.0.1:9/"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(fs::exists(data.file("camera.mp4"))) << run.output;
     fs::remove_all(app.parent_path());
 }
 

@@ -57,55 +57,70 @@ struct Loader {
     }
 };
 
-std::atomic<bool> provided{false};
-std::atomic<bool> begun{false};  // a load has begun (the loader's own flag, readable without its lock)
+constexpr int index(LateModule::Which which) { return static_cast<int>(which); }
 
-Loader& loader() {
-    static Loader instance;
-    return instance;
+std::atomic<bool> provided[LateModule::kModules] = {};
+std::atomic<bool> begun[LateModule::kModules] = {};  // a load has begun (readable without the loader's lock)
+
+Loader& loader(LateModule::Which which) {
+    static Loader instances[LateModule::kModules];
+    return instances[index(which)];
+}
+
+// What each module serves, for the line that says it cannot be loaded.
+const char* whatItServes(LateModule::Which which) {
+    return which == LateModule::Which::CameraDevices ? "camera devices and recording" : "cameras, AR tracking and movies";
 }
 
 } // namespace
 
-std::filesystem::path LateModule::besideExecutable() {
+const char* LateModule::fileName(Which which) {
+    return which == Which::CameraDevices ? kCameraDevicesFileName : kFileName;
+}
+
+std::filesystem::path LateModule::besideExecutable(Which which) {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     // Empty when unknown: load() refuses a relative path.
-    return ec ? std::filesystem::path() : exe.parent_path() / kFileName;
+    return ec ? std::filesystem::path() : exe.parent_path() / fileName(which);
 }
 
-void LateModule::noteProvided() { provided = true; }
+void LateModule::noteProvided(Which which) { provided[index(which)] = true; }
 
-void LateModule::loadInBackground() {
-    if (provided || begun) return;
-    loadInBackground(besideExecutable());
+void LateModule::loadInBackground() { loadInBackground(Which::VisionMovies); }
+
+void LateModule::loadInBackground(Which which) {
+    const int i = index(which);
+    if (provided[i] || begun[i]) return;
+    loadInBackground(besideExecutable(which), which);
 }
 
-void LateModule::loadInBackground(const std::filesystem::path& file) {
-    if (provided) return;
-    Loader& l = loader();
+void LateModule::loadInBackground(const std::filesystem::path& file, Which which) {
+    const int i = index(which);
+    if (provided[i]) return;
+    Loader& l = loader(which);
     std::lock_guard lock(l.mutex);
     if (l.begun) return;
-    l.begun = begun = true;
+    l.begun = begun[i] = true;
     l.worker = std::thread([&l, file] { l.load(file); });
 }
 
-bool LateModule::wait(std::string* why) {
-    Loader& l = loader();
+bool LateModule::wait(std::string* why, Which which) {
+    Loader& l = loader(which);
     bool beginHere = false;
     {
         std::lock_guard lock(l.mutex);
         beginHere = !l.begun;
-        l.begun = begun = true;
+        l.begun = begun[index(which)] = true;
     }
-    if (beginHere) l.load(besideExecutable());
+    if (beginHere) l.load(besideExecutable(which));
     std::unique_lock lock(l.mutex);
     l.done.wait(lock, [&] { return l.finished; });
     if (l.loaded) return true;
     if (why) *why = l.error;
     if (!l.told) {
         l.told = true;
-        Log::error(concat("engine: the module of cameras, AR tracking and movies cannot be loaded (", l.error,
+        Log::error(concat("engine: the module of ", whatItServes(which), " cannot be loaded (", l.error,
                           "); those screens take their no-camera and failure paths"));
     }
     return false;
