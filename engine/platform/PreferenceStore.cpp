@@ -272,6 +272,8 @@ void PreferenceStore::openFile() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
         const bool rest = atRest(file_);
+        // The file this attempt reads: a salvage compares it with the one at the name by then.
+        opened_ = identityOf(file_);
         int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
                                  nullptr);
         if (rc != SQLITE_OK) return fallBackToMemory(concat("cannot open ", file_.string(), ": ", describe(db_, rc)));
@@ -308,7 +310,7 @@ PreferenceStore::Salvage PreferenceStore::salvage(std::string_view reason) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     const SalvageLock lock(file_);
-    if (lock.replacedMeanwhile()) return Salvage::Replaced;
+    if (lock.replacedMeanwhile(opened_)) return Salvage::Replaced;
     removeLeftoverSalvages(file_);
     const std::filesystem::path temporary = salvageFileFor(file_);
     auto removeTemporary = [&] {

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/PreferenceStoreReplace.h"
+
 struct sqlite3;
 
 namespace engine {
@@ -55,6 +57,7 @@ private:
     // salvaged the file meanwhile.
     enum class Salvage { Done, InMemory, Replaced };
     Salvage salvage(std::string_view reason);
+    StoreFileIdentity opened_;  // the file the latest opening attempt read
     // Runs the store in memory for the rest of the run, on what the file holds when it can be read.
     void fallBackToMemory(std::string_view reason);
     void switchToMemory(std::string_view reason);

@@ -7,6 +7,15 @@
 
 namespace engine {
 
+// Which file a name leads to (its device and inode): a copy of the app records the one it opens,
+// so it can tell a file it found damaged from one another copy put at that name since.
+struct StoreFileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    bool known = false;
+};
+StoreFileIdentity identityOf(const std::filesystem::path& file);
+
 // Held by the one copy of the app that salvages a damaged file: another copy finding the same
 // damage waits for it, then sees the file was replaced and opens the salvaged store instead.
 class SalvageLock {
@@ -16,8 +25,9 @@ public:
     SalvageLock(const SalvageLock&) = delete;
     SalvageLock& operator=(const SalvageLock&) = delete;
 
-    // The damaged file is no longer at its name: another copy put a salvaged store there.
-    bool replacedMeanwhile() const;
+    // The file found damaged (`found`, when known; else the one locked) is no longer at its name:
+    // another copy put a salvaged store there, before this lock was taken or while it waited.
+    bool replacedMeanwhile(const StoreFileIdentity& found = {}) const;
 
 private:
     std::filesystem::path file_;

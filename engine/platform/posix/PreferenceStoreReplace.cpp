@@ -61,11 +61,20 @@ SalvageLock::~SalvageLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool SalvageLock::replacedMeanwhile() const {
+StoreFileIdentity identityOf(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return {};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino), true};
+}
+
+bool SalvageLock::replacedMeanwhile(const StoreFileIdentity& found) const {
     struct stat locked {};
     struct stat current {};
     if (fd_ < 0 || ::fstat(fd_, &locked) != 0) return false;
     if (::stat(file_.c_str(), &current) != 0) return true;
+    if (found.known && (found.inode != static_cast<unsigned long long>(current.st_ino) ||
+                        found.device != static_cast<unsigned long long>(current.st_dev)))
+        return true;
     return locked.st_ino != current.st_ino || locked.st_dev != current.st_dev;
 }
 
