@@ -262,7 +262,9 @@ def lesson_load_longest(frames):
 
 
 def road():
-    script = os.path.join(ROOT, "tests", "scripts", "road.txt")
+    # Without its log expectations, which change from build to build (the measured road is the same).
+    with open(os.path.join(ROOT, "tests", "scripts", "road.txt")) as f:
+        script = write_script("road.txt", "".join(l for l in f if not l.startswith("expect log ")))
 
     def once(app, i):
         log = os.path.join(WORK, "road-frames.txt")
