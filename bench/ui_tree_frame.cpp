@@ -1,7 +1,9 @@
 // The UI frame from a real UI tree against a bare SDL2 loop drawing the same: the main menu, the
-// lesson menu and the lesson host on its first activity as they ship (a logged-in pupil), each
-// opened headless at 1280x720 with real text pictures and settled 5 s,
-// in SDL's software renderer on an offscreen surface (as offscreen runs draw).
+// lesson menu, the lesson host on its first activity, the painting screen with a picture painted
+// (pencil strokes, water colour, a stamp, the eraser) and the selfie screen on the stand-in camera
+// with two stickers, as they ship (a logged-in pupil), each opened headless at 1280x720 with real
+// text pictures and settled 5 s, in SDL's software renderer on an offscreen surface (as offscreen
+// runs draw).
 //   engine: the UI's input stage (layout, the dispatcher's hit test), the frame's draw list
 //           (FrameComposer: world, then UI layout and drawing), the drop of what an opaque
 //           full-screen picture hides, SdlRenderer's drawing (uploads are done once before) and
@@ -12,12 +14,16 @@
 //           SDL_RenderCopyExF where the picture is mirrored), each plain one SDL_RenderFillRectF, anything else (rounded
 //           shapes) SDL_RenderGeometry; then SDL_RenderPresent.
 // Both draw every frame: neither skips a frame that is the same as the last one. Rounds of the
-// two interleave; the program prints medians, ranges and the ratio of each round's pair.
+// two interleave; the program prints medians, ranges and the ratio of each round's pair, and a
+// hash of the engine's frame, so builds can be checked to draw the same pixels.
 //
-//   bench_ui_tree_frame [ROUNDS] [FRAMES]        (default 30 rounds of 20 frames)
+//   bench_ui_tree_frame [ROUNDS] [FRAMES] [SCENE ...] [--shots DIR]
+//       (default 30 rounds of 20 frames, every scene; --shots writes each engine frame as a PNG)
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -30,13 +36,17 @@
 #include "bench/support/AppStart.h"
 #include "bench/support/FrameRounds.h"
 #include "bench/support/PupilFolder.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/media/DrawList.h"
 #include "engine/media/FrameComposer.h"
 #include "engine/media/HiddenDraws.h"
+#include "engine/media/Png.h"
 #include "engine/media/Texture.h"
+#include "engine/platform/CameraChoice.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Resources.h"
 #include "engine/scene/SceneFileSource.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/UiSystem.h"
@@ -223,16 +233,78 @@ struct Menu {
         meadow::UteisDidaticos::NumJogoMenu = 0;
         meadow::LoadingDidatico::Menu = false;
         engine::Texture::setShownScale(engine::Texture::shownScaleFor(kWidth, kHeight));
+        // The selfie's camera: the stand-in picture the driver scripts use.
+        engine::CameraChoice::set((engine::Resources::contentFolder() / "Camera/pupil.png").string());
         world.setSceneSource(std::make_shared<engine::SceneFileSource>());
         if (!world.openSceneNow(scene)) {
             std::fprintf(stderr, "%s did not open\n", scene.c_str());
             std::exit(1);
         }
-        for (int i = 0; i < 5 * 60; ++i) {
+        advance(3 * 60);
+        if (scene == "Pintar") paint();
+        if (scene == "Selfie") layStickers();
+        advance(2 * 60);
+    }
+    // The apple painted as a pupil would: pencil strokes in two colours (one past the paper's edge),
+    // a stamp, water colour and the eraser.
+    void paint() {
+        tap("Figura1");
+        drag("AreaDesenho", {120, 60});
+        drag("AreaDesenho", {-110, 90});
+        tap("LapisAzul");
+        drag("AreaDesenho", {-60, -120});
+        drag("AreaDesenho", {150, -480});
+        tap("StampTool");
+        tap("CarimboCat");
+        tap("AreaDesenho");
+        tap("WaterColorTool");
+        tap("AquarelaVerdeClaro");
+        drag("AreaDesenho", {80, 100});
+        tap("EraserTool");
+        tap("Espessura4");
+        drag("AreaDesenho", {40, -40});
+    }
+    // Two stickers from the filter box, one dragged up.
+    void layStickers() {
+        tap("BtnMenu");
+        tap("BtnFiltro0");
+        drag("Filtro(Clone)", {-30, 190});
+        tap("BtnMenu");
+        tap("BtnFiltro5");
+    }
+    void advance(int frames) {
+        for (int i = 0; i < frames; ++i) {
             engine::InputFeed::beginFrame();
             world.frame(1.0 / 60);
             frame();
         }
+    }
+    engine::Vec2 centreOf(const std::string& name) {
+        const engine::SceneObject* o = world.find(name);
+        const engine::RectTransform* r = o ? o->rect() : nullptr;
+        if (!r) {
+            std::fprintf(stderr, "no UI object %s to touch\n", name.c_str());
+            std::exit(1);
+        }
+        return r->worldRect().center();
+    }
+    void tap(const std::string& name) {
+        const engine::Vec2 at = centreOf(name);
+        engine::InputFeed::pointerDown(at);
+        advance(1);
+        engine::InputFeed::pointerUp(at);
+        advance(12);
+    }
+    void drag(const std::string& name, engine::Vec2 by) {
+        const engine::Vec2 from = centreOf(name);
+        engine::InputFeed::pointerDown(from);
+        advance(1);
+        for (int i = 1; i <= 10; ++i) {
+            engine::InputFeed::pointerMove(from + by * (float(i) / 10));
+            advance(1);
+        }
+        engine::InputFeed::pointerUp(from + by);
+        advance(12);
     }
     ~Menu() { renderer.rendererClosing(); }
     void frame() {
@@ -273,6 +345,24 @@ double differingShare(Menu& menu, Bare& bare) {
     return 100.0 * double(differ) / double(a.size());
 }
 
+// FNV-1a over the frame's pixels: the same number means the same picture.
+std::uint64_t pictureHash(const std::vector<Uint32>& pixels) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (Uint32 p : pixels)
+        for (int shift = 0; shift < 32; shift += 8) h = (h ^ ((p >> shift) & 255)) * 1099511628211ull;
+    return h;
+}
+
+void writeShot(const std::vector<Uint32>& argb, const std::string& path) {
+    engine::Image image(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Uint32 p = argb[std::size_t(y) * kWidth + std::size_t(x)];
+            image.setPixel(x, y, {Uint8(p >> 16), Uint8(p >> 8), Uint8(p), Uint8(p >> 24)});
+        }
+    if (!engine::Png::writeFile(image, path)) std::fprintf(stderr, "%s not written\n", path.c_str());
+}
+
 std::string spread(const std::vector<double>& v) {
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
     char s[64];
@@ -283,12 +373,25 @@ std::string spread(const std::vector<double>& v) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
-    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    std::vector<int> numbers;
+    std::vector<std::string> scenes;
+    std::string shots;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--shots" && i + 1 < argc) shots = argv[++i];
+        else if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0]))) numbers.push_back(std::max(1, std::atoi(a.c_str())));
+        else scenes.push_back(a);
+    }
+    const int rounds = numbers.size() > 0 ? numbers[0] : 30;
+    const int frames = numbers.size() > 1 ? numbers[1] : 20;
+    if (scenes.empty()) scenes = {"menuPrincipal", "MenuDidaticos", "Didaticos", "Pintar", "Selfie"};
     bench::startLikeTheApp(kScreen);
     std::printf("%d rounds of %d frames at %dx%d, ms per frame, median (range)\n", rounds, frames, kWidth, kHeight);
-    for (const std::string scene : {"menuPrincipal", "MenuDidaticos", "Didaticos"}) {
+    for (const std::string& scene : scenes) {
         Menu menu(scene);
+        menu.frame();
+        const auto picture = screenPixels(menu.display->renderer());
+        if (!shots.empty()) writeShot(picture, shots + "/" + scene + ".png");
         Bare bare;
         bare.renderer = menu.display->renderer();
         bare.build(menu.list);
@@ -305,9 +408,10 @@ int main(int argc, char** argv) {
             drawRatios.push_back(d / b);
         }
         std::printf("\n%s: %zu draw commands, %d SDL_RenderGeometry calls; bare: %d copies, %d fills, %d geometry calls; "
-                    "pixels differing: %.3f %%\n",
+                    "pixels differing: %.3f %%; engine frame hash %016llx\n",
                     scene.c_str(), menu.list.commands().size(), menu.renderer.lastStats().geometryCalls, bare.copies,
-                    bare.fills, bare.geometry, differingShare(menu, bare));
+                    bare.fills, bare.geometry, differingShare(menu, bare),
+                    static_cast<unsigned long long>(pictureHash(picture)));
         std::printf("| path | ms per frame |\n|---|---|\n");
         std::printf("| engine: layout + draw list + drawing + present | %s |\n", spread(engineMs).c_str());
         std::printf("| of which drawing + present from the ready list | %s |\n", spread(drawMs).c_str());
