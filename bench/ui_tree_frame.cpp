@@ -7,12 +7,12 @@
 //   engine: the UI's input stage (layout, the dispatcher's hit test), the frame's draw list
 //           (FrameComposer: world, then UI layout and drawing), the drop of what an opaque
 //           full-screen picture hides, SdlRenderer's drawing (uploads are done once before) and
-//           SDL_RenderPresent;
-//   bare:   a plain SDL2 program drawing the same pictures and texts at the same places: its own
+//           SDL_RenderPresent, all with the app's settings for large blocks of memory;
+//   bare:   a plain SDL2 program with glibc's own settings drawing the same pictures and texts at the same places: its own
 //           static textures in the renderer's native ARGB8888, made once from the same pixels;
 //           each axis-aligned quad one SDL_RenderCopyF (with colour and alpha mod;
-//           SDL_RenderCopyExF where the picture is mirrored), each plain one SDL_RenderFillRectF, anything else (rounded
-//           shapes) SDL_RenderGeometry; then SDL_RenderPresent.
+//           SDL_RenderCopyExF where the picture is mirrored), each plain one SDL_RenderFillRectF,
+//           anything else (rounded shapes, strokes) SDL_RenderGeometry; then SDL_RenderPresent.
 // Both draw every frame: neither skips a frame that is the same as the last one. Rounds of the
 // two interleave; the program prints medians, ranges and the ratio of each round's pair, and a
 // hash of the engine's frame, so builds can be checked to draw the same pixels.
@@ -20,9 +20,11 @@
 //   bench_ui_tree_frame [ROUNDS] [FRAMES] [SCENE ...] [--shots DIR]
 //       (default 30 rounds of 20 frames, every scene; --shots writes each engine frame as a PNG)
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,7 @@
 #include "engine/media/Png.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/CameraChoice.h"
+#include "engine/platform/MemoryReturn.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Resources.h"
 #include "engine/scene/SceneFileSource.h"
@@ -218,6 +221,16 @@ struct Bare {
     }
 };
 
+// The engine's side runs with the app's settings for large blocks (engine/platform/MemoryReturn:
+// mapped afresh, unmapped when freed); the bare side with what glibc's defaults come to in a
+// program that has freed a large picture (its threshold climbs to that size, 32 MiB at most):
+// blocks from the heap, kept there.
+void appMemory() { engine::returnLargeBlocksToTheSystem(); }
+void bareMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
 // A shipped scene for a logged-in pupil, opened and settled.
 struct Menu {
     bench::PupilFolder pupil{"S|N|N|N|N|N|N|N|N|N", "N|S|N|N|N|N|N|N|N|N"};
@@ -246,7 +259,8 @@ struct Menu {
         advance(2 * 60);
     }
     // The apple painted as a pupil would: pencil strokes in two colours (one past the paper's edge),
-    // a stamp, water colour and the eraser.
+    // a stamp, water colour and the eraser, then a while of colouring in: long round strokes of
+    // each colouring tool.
     void paint() {
         tap("Figura1");
         drag("AreaDesenho", {120, 60});
@@ -263,6 +277,32 @@ struct Menu {
         tap("EraserTool");
         tap("Espessura4");
         drag("AreaDesenho", {40, -40});
+        const struct {
+            const char* tool;
+            const char* colour;
+        } colouring[] = {{"PencilTool", "LapisVermelho"}, {"WaterColorTool", "AquarelaAmarelo"},
+                         {"PaintTool", "PincelVerde"}, {"PencilTool", "LapisRoxo"}};
+        for (int k = 0; k < 12; ++k) {
+            tap(colouring[k % 4].tool);
+            tap(colouring[k % 4].colour);
+            scribble("AreaDesenho", {float(k % 4) * 40 - 60, float(k / 4) * 50 - 50}, 30 + 10 * float(k % 3));
+        }
+    }
+    // Round and round: two turns of a circle at `offset` from the object's centre, 60 moves.
+    void scribble(const std::string& name, engine::Vec2 offset, float radius) {
+        const engine::Vec2 centre = centreOf(name) + offset;
+        auto at = [&](int i) {
+            const float a = float(i) / 30 * 3.14159265f;
+            return centre + engine::Vec2(std::cos(a), std::sin(a)) * (radius * (1 - float(i) / 150));
+        };
+        engine::InputFeed::pointerDown(at(0));
+        advance(1);
+        for (int i = 1; i <= 60; ++i) {
+            engine::InputFeed::pointerMove(at(i));
+            advance(1);
+        }
+        engine::InputFeed::pointerUp(at(60));
+        advance(12);
     }
     // Two stickers from the filter box, one dragged up.
     void layStickers() {
@@ -386,6 +426,7 @@ int main(int argc, char** argv) {
     const int frames = numbers.size() > 1 ? numbers[1] : 20;
     if (scenes.empty()) scenes = {"menuPrincipal", "MenuDidaticos", "Didaticos", "Pintar", "Selfie"};
     bench::startLikeTheApp(kScreen);
+    appMemory();
     std::printf("%d rounds of %d frames at %dx%d, ms per frame, median (range)\n", rounds, frames, kWidth, kHeight);
     for (const std::string& scene : scenes) {
         Menu menu(scene);
@@ -399,7 +440,9 @@ int main(int argc, char** argv) {
         std::vector<double> engineMs, drawMs, bareMs, ratios, drawRatios;
         for (int r = 0; r < rounds; ++r) {
             const double e = bench::millisecondsPerFrame(frames, [&] { menu.frame(); });
+            bareMemory();
             const double b = bench::millisecondsPerFrame(frames, [&] { bare.frame(); });
+            appMemory();
             const double d = bench::millisecondsPerFrame(frames, [&] { menu.drawOnly(); });
             engineMs.push_back(e);
             bareMs.push_back(b);
