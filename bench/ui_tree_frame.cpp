@@ -52,6 +52,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/scene/SceneFileSource.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlScratchMemory.h"
 #include "engine/ui/UiSystem.h"
 #include "shell/controleGeral.h"
 
@@ -225,8 +226,14 @@ struct Bare {
 // mapped afresh, unmapped when freed); the bare side with what glibc's defaults come to in a
 // program that has freed a large picture (its threshold climbs to that size, 32 MiB at most):
 // blocks from the heap, kept there.
-void appMemory() { engine::returnLargeBlocksToTheSystem(); }
+// SDL's scratch blocks are kept between the engine's frames, as the app's front end keeps them, and
+// not for the bare loop.
+void appMemory() {
+    engine::returnLargeBlocksToTheSystem();
+    engine::sdlScratchBlocks().setKeeping(true);
+}
 void bareMemory() {
+    engine::sdlScratchBlocks().setKeeping(false);
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 }
@@ -355,11 +362,13 @@ struct Menu {
         engine::dropHiddenDraws(list, kScreen);
         renderer.draw(list);
         SDL_RenderPresent(display->renderer());
+        engine::sdlScratchBlocks().endFrame();
     }
     // The drawing and present alone, from the list composed last.
     void drawOnly() {
         renderer.draw(list);
         SDL_RenderPresent(display->renderer());
+        engine::sdlScratchBlocks().endFrame();
     }
 };
 
@@ -450,11 +459,15 @@ int main(int argc, char** argv) {
             ratios.push_back(e / b);
             drawRatios.push_back(d / b);
         }
+        // What the last engine frame left kept for the next.
+        const double keptMiB = double(engine::sdlScratchBlocks().keptBytes()) / (1024 * 1024);
+        const std::size_t keptBlocks = engine::sdlScratchBlocks().keptBlocks();
         std::printf("\n%s: %zu draw commands, %d SDL_RenderGeometry calls; bare: %d copies, %d fills, %d geometry calls; "
                     "pixels differing: %.3f %%; engine frame hash %016llx\n",
                     scene.c_str(), menu.list.commands().size(), menu.renderer.lastStats().geometryCalls, bare.copies,
                     bare.fills, bare.geometry, differingShare(menu, bare),
                     static_cast<unsigned long long>(pictureHash(picture)));
+        std::printf("SDL scratch blocks kept between the engine's frames: %.1f MiB in %zu\n", keptMiB, keptBlocks);
         std::printf("| path | ms per frame |\n|---|---|\n");
         std::printf("| engine: layout + draw list + drawing + present | %s |\n", spread(engineMs).c_str());
         std::printf("| of which drawing + present from the ready list | %s |\n", spread(drawMs).c_str());
