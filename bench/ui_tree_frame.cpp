@@ -361,13 +361,13 @@ struct Menu {
         engine::FrameComposer::compose(world, list, kScreen);
         engine::dropHiddenDraws(list, kScreen);
         renderer.draw(list);
-        SDL_RenderPresent(display->renderer());
+        display->present();
         engine::sdlScratchBlocks().endFrame();
     }
     // The drawing and present alone, from the list composed last.
     void drawOnly() {
         renderer.draw(list);
-        SDL_RenderPresent(display->renderer());
+        display->present();
         engine::sdlScratchBlocks().endFrame();
     }
 };

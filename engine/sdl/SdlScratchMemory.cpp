@@ -10,9 +10,17 @@
 #endif
 
 namespace engine {
+namespace {
+
+thread_local int drawingScopes = 0;
+
+} // namespace
+
+ScratchBlocks::Drawing::Drawing() { ++drawingScopes; }
+ScratchBlocks::Drawing::~Drawing() { --drawingScopes; }
 
 void* ScratchBlocks::allocate(std::size_t size, bool zeroed) {
-    if (size >= kLarge && size <= kLargest) {
+    if (drawingScopes > 0 && size >= kLarge && size <= kLargest) {
         void* found = nullptr;
         {
             std::lock_guard lock(mutex_);
@@ -39,6 +47,10 @@ void* ScratchBlocks::allocate(std::size_t size, bool zeroed) {
 void ScratchBlocks::release(void* block) {
     if (!block) return;
 #if defined(__GLIBC__)
+    if (drawingScopes == 0) {
+        std::free(block);
+        return;
+    }
     const std::size_t size = malloc_usable_size(block);
     std::unique_lock lock(mutex_);
     if (keeping_ && size >= kLarge && size <= kLargest) {

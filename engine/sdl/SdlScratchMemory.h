@@ -4,10 +4,11 @@
 // once. The app has glibc map every block of 128 KiB or more afresh and unmap it when freed
 // (engine/platform/MemoryReturn), so each such scratch picture would cost fresh pages, faulted
 // in and zeroed by the kernel, every frame. SDL's allocations therefore go through here (set up
-// before SDL's first allocation): a freed large block is kept for SDL's next request that fits
-// it, and whatever a whole frame did not take again is returned at the end of the next frame.
-// Memory is the same either way (SDL still clears what it asks to have cleared), and so are the
-// pixels.
+// before SDL's first allocation): while the renderer draws or presents, a large block freed is
+// kept for a later request that fits it, and whatever a whole frame did not take again is
+// returned at the end of the next frame. Blocks freed elsewhere (a scene's sounds, text pictures,
+// work on other threads) go back at once, as before. The pixels are the same either way (SDL
+// still clears what it asks to have cleared).
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -19,11 +20,20 @@ class ScratchBlocks {
 public:
     static constexpr std::size_t kLarge = 128 * 1024;          // smaller blocks are not kept
     static constexpr std::size_t kLargest = 16 * 1024 * 1024;  // nor larger ones (sounds, pictures)
-    static constexpr std::size_t kMostKept = 32 * 1024 * 1024;
+    static constexpr std::size_t kMostKept = 8 * 1024 * 1024;
 
-    // malloc, or calloc when `zeroed`; a kept block when one fits.
+    // While one is alive on a thread, that thread's large blocks are kept and taken again.
+    class Drawing {
+    public:
+        Drawing();
+        ~Drawing();
+        Drawing(const Drawing&) = delete;
+        Drawing& operator=(const Drawing&) = delete;
+    };
+
+    // malloc, or calloc when `zeroed`; a kept block when one fits (while drawing).
     void* allocate(std::size_t size, bool zeroed);
-    // free, or kept for a later request.
+    // free, or kept for a later request (while drawing).
     void release(void* block);
     // A frame ended: blocks kept since before the last frame ended and not taken again go back.
     void endFrame();

@@ -14,6 +14,7 @@ constexpr std::size_t kMiB = 1024 * 1024;
 
 TEST(SdlScratchMemory, AFreedLargeBlockServesTheNextRequestThatFitsAndComesClearedWhenAskedFor) {
     ScratchBlocks blocks;
+    const ScratchBlocks::Drawing drawing;
     auto* first = static_cast<unsigned char*>(blocks.allocate(kMiB, false));
     std::memset(first, 0xAB, kMiB);
     blocks.release(first);
@@ -38,6 +39,10 @@ TEST(SdlScratchMemory, AFreedLargeBlockServesTheNextRequestThatFitsAndComesClear
 
 TEST(SdlScratchMemory, WhatAWholeFrameDidNotTakeGoesBackAndSoDoesAnythingPastTheBounds) {
     ScratchBlocks blocks;
+    // Outside drawing (a scene's sounds freed, work on other threads) nothing is kept.
+    blocks.release(blocks.allocate(kMiB, false));
+    EXPECT_EQ(blocks.keptBlocks(), 0u);
+    const ScratchBlocks::Drawing drawing;
     // Small blocks, and ones as large as a decoded sound, go back at once.
     blocks.release(blocks.allocate(ScratchBlocks::kLarge / 2, false));
     blocks.release(blocks.allocate(ScratchBlocks::kLargest + kMiB, false));
@@ -58,7 +63,7 @@ TEST(SdlScratchMemory, WhatAWholeFrameDidNotTakeGoesBackAndSoDoesAnythingPastThe
 
     // However many are freed in one frame, what is kept stays within its bound.
     void* big[3];
-    for (void*& b : big) b = blocks.allocate(ScratchBlocks::kLargest - kMiB, false);
+    for (void*& b : big) b = blocks.allocate(ScratchBlocks::kMostKept / 2 - kMiB, false);
     for (void* b : big) blocks.release(b);
     EXPECT_LE(blocks.keptBytes(), ScratchBlocks::kMostKept);
     EXPECT_EQ(blocks.keptBlocks(), 2u);
@@ -73,6 +78,7 @@ TEST(SdlScratchMemory, WhatAWholeFrameDidNotTakeGoesBackAndSoDoesAnythingPastThe
 TEST(SdlScratchMemory, SdlsOwnAllocationsGoThroughIt) {
     ASSERT_TRUE(sdlScratchMemoryInstalled());
     ScratchBlocks& blocks = sdlScratchBlocks();
+    const ScratchBlocks::Drawing drawing;
     const std::size_t before = blocks.keptBlocks();
     void* block = SDL_malloc(kMiB);
     std::memset(block, 0xAB, kMiB);
