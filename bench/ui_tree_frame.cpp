@@ -10,7 +10,8 @@
 //           SDL_RenderPresent, all with the app's settings for large blocks of memory;
 //   bare:   a plain SDL2 program with glibc's own settings drawing the same pictures and texts at the same places: its own
 //           static textures in the renderer's native ARGB8888, made once from the same pixels;
-//           each axis-aligned quad one SDL_RenderCopyF (with colour and alpha mod;
+//           each axis-aligned quad one SDL_RenderCopyF (with colour and alpha mod, or copied
+//           straight when the picture is opaque, untinted and unmirrored;
 //           SDL_RenderCopyExF where the picture is mirrored), each plain one SDL_RenderFillRectF,
 //           anything else (rounded shapes, strokes) SDL_RenderGeometry; then SDL_RenderPresent.
 // Both draw every frame: neither skips a frame that is the same as the last one. Rounds of the
@@ -164,6 +165,12 @@ struct Bare {
                 BareDraw d = common;
                 d.kind = c.texture ? BareDraw::Copy : BareDraw::Fill;
                 allQuads = quad(c, b, d);
+                // An opaque picture, untinted and unmirrored, is copied straight, as any SDL
+                // program draws its opaque pictures.
+                const SDL_Color& k = d.color;
+                if (allQuads && d.kind == BareDraw::Copy && d.blend == SDL_BLENDMODE_BLEND && d.flip == SDL_FLIP_NONE &&
+                    k.r == 255 && k.g == 255 && k.b == 255 && k.a == 255 && c.texture->knownOpaque())
+                    d.blend = SDL_BLENDMODE_NONE;
                 quads.push_back(d);
             }
             if (allQuads) {
