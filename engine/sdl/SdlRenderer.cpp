@@ -191,8 +191,8 @@ void SdlRenderer::flush() {
     const SDL_BlendMode mode = toSdl(batch_.blend);
     if (batch_.texture) SDL_SetTextureBlendMode(batch_.texture, mode);
     else if (batch_.blend != BlendMode::Blend) SDL_SetRenderDrawBlendMode(renderer_, mode);
-    // SDL's scratch pictures for these draws are kept for the next frame's (not the pictures the
-    // uploads above replaced: those go back at once).
+    // SDL's scratch pictures for these draws are kept for the next frame's; pictures replaced at
+    // upload, which happens outside, go back at once.
     ScratchBlocks::Drawing drawing;
     if (SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
                            batch_.indices.data(), static_cast<int>(batch_.indices.size())) != 0) {

@@ -20,7 +20,7 @@ class ScratchBlocks {
 public:
     static constexpr std::size_t kLarge = 128 * 1024;          // smaller blocks are not kept
     static constexpr std::size_t kLargest = 16 * 1024 * 1024;  // nor larger ones (sounds, pictures)
-    static constexpr std::size_t kMostKept = 8 * 1024 * 1024;
+    static constexpr std::size_t kMostKept = 16 * 1024 * 1024;
 
     // While one is alive on a thread, that thread's large blocks are kept and taken again.
     class Drawing {
