@@ -1,23 +1,32 @@
 // The UI frame from a real UI tree against a bare SDL2 loop drawing the same: the main menu, the
-// lesson menu and the lesson host on its first activity as they ship (a logged-in pupil), each
-// opened headless at 1280x720 with real text pictures and settled 5 s,
-// in SDL's software renderer on an offscreen surface (as offscreen runs draw).
+// lesson menu, the lesson host on its first activity, the painting screen with a picture painted
+// (pencil strokes, water colour, a stamp, the eraser) and the selfie screen on the stand-in camera
+// with two stickers, as they ship (a logged-in pupil), each opened headless at 1280x720 with real
+// text pictures and settled 5 s, in SDL's software renderer on an offscreen surface (as offscreen
+// runs draw).
 //   engine: the UI's input stage (layout, the dispatcher's hit test), the frame's draw list
 //           (FrameComposer: world, then UI layout and drawing), the drop of what an opaque
 //           full-screen picture hides, SdlRenderer's drawing (uploads are done once before) and
-//           SDL_RenderPresent;
-//   bare:   a plain SDL2 program drawing the same pictures and texts at the same places: its own
+//           SDL_RenderPresent, all with the app's settings for large blocks of memory;
+//   bare:   a plain SDL2 program with glibc's own settings drawing the same pictures and texts at the same places: its own
 //           static textures in the renderer's native ARGB8888, made once from the same pixels;
-//           each axis-aligned quad one SDL_RenderCopyF (with colour and alpha mod;
-//           SDL_RenderCopyExF where the picture is mirrored), each plain one SDL_RenderFillRectF, anything else (rounded
-//           shapes) SDL_RenderGeometry; then SDL_RenderPresent.
+//           each axis-aligned quad one SDL_RenderCopyF (with colour and alpha mod, or copied
+//           straight when the picture is opaque, untinted and unmirrored;
+//           SDL_RenderCopyExF where the picture is mirrored), each plain one SDL_RenderFillRectF,
+//           anything else (rounded shapes, strokes) SDL_RenderGeometry; then SDL_RenderPresent.
 // Both draw every frame: neither skips a frame that is the same as the last one. Rounds of the
-// two interleave; the program prints medians, ranges and the ratio of each round's pair.
+// two interleave; the program prints medians, ranges and the ratio of each round's pair, and a
+// hash of the engine's frame, so builds can be checked to draw the same pixels.
 //
-//   bench_ui_tree_frame [ROUNDS] [FRAMES]        (default 30 rounds of 20 frames)
+//   bench_ui_tree_frame [ROUNDS] [FRAMES] [SCENE ...] [--shots DIR]
+//       (default 30 rounds of 20 frames, every scene; --shots writes each engine frame as a PNG)
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -30,15 +39,21 @@
 #include "bench/support/AppStart.h"
 #include "bench/support/FrameRounds.h"
 #include "bench/support/PupilFolder.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/media/DrawList.h"
 #include "engine/media/FrameComposer.h"
 #include "engine/media/HiddenDraws.h"
+#include "engine/media/Png.h"
 #include "engine/media/Texture.h"
+#include "engine/platform/CameraChoice.h"
+#include "engine/platform/MemoryReturn.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Resources.h"
 #include "engine/scene/SceneFileSource.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlScratchMemory.h"
 #include "engine/ui/UiSystem.h"
 #include "shell/controleGeral.h"
 
@@ -150,6 +165,12 @@ struct Bare {
                 BareDraw d = common;
                 d.kind = c.texture ? BareDraw::Copy : BareDraw::Fill;
                 allQuads = quad(c, b, d);
+                // An opaque picture, untinted and unmirrored, is copied straight, as any SDL
+                // program draws its opaque pictures.
+                const SDL_Color& k = d.color;
+                if (allQuads && d.kind == BareDraw::Copy && d.blend == SDL_BLENDMODE_BLEND && d.flip == SDL_FLIP_NONE &&
+                    k.r == 255 && k.g == 255 && k.b == 255 && k.a == 255 && c.texture->knownOpaque())
+                    d.blend = SDL_BLENDMODE_NONE;
                 quads.push_back(d);
             }
             if (allQuads) {
@@ -208,6 +229,22 @@ struct Bare {
     }
 };
 
+// The engine's side runs with the app's settings for large blocks (engine/platform/MemoryReturn:
+// mapped afresh, unmapped when freed); the bare side with what glibc's defaults come to in a
+// program that has freed a large picture (its threshold climbs to that size, 32 MiB at most):
+// blocks from the heap, kept there.
+// SDL's scratch blocks are kept between the engine's frames, as the app's front end keeps them, and
+// not for the bare loop.
+void appMemory() {
+    engine::returnLargeBlocksToTheSystem();
+    engine::sdlScratchBlocks().setKeeping(true);
+}
+void bareMemory() {
+    engine::sdlScratchBlocks().setKeeping(false);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
 // A shipped scene for a logged-in pupil, opened and settled.
 struct Menu {
     bench::PupilFolder pupil{"S|N|N|N|N|N|N|N|N|N", "N|S|N|N|N|N|N|N|N|N"};
@@ -223,16 +260,105 @@ struct Menu {
         meadow::UteisDidaticos::NumJogoMenu = 0;
         meadow::LoadingDidatico::Menu = false;
         engine::Texture::setShownScale(engine::Texture::shownScaleFor(kWidth, kHeight));
+        // The selfie's camera: the stand-in picture the driver scripts use.
+        engine::CameraChoice::set((engine::Resources::contentFolder() / "Camera/pupil.png").string());
         world.setSceneSource(std::make_shared<engine::SceneFileSource>());
         if (!world.openSceneNow(scene)) {
             std::fprintf(stderr, "%s did not open\n", scene.c_str());
             std::exit(1);
         }
-        for (int i = 0; i < 5 * 60; ++i) {
+        advance(3 * 60);
+        if (scene == "Pintar") paint();
+        if (scene == "Selfie") layStickers();
+        advance(2 * 60);
+    }
+    // The apple painted as a pupil would: pencil strokes in two colours (one past the paper's edge),
+    // a stamp, water colour and the eraser, then a while of colouring in: long round strokes of
+    // each colouring tool.
+    void paint() {
+        tap("Figura1");
+        drag("AreaDesenho", {120, 60});
+        drag("AreaDesenho", {-110, 90});
+        tap("LapisAzul");
+        drag("AreaDesenho", {-60, -120});
+        drag("AreaDesenho", {150, -480});
+        tap("StampTool");
+        tap("CarimboCat");
+        tap("AreaDesenho");
+        tap("WaterColorTool");
+        tap("AquarelaVerdeClaro");
+        drag("AreaDesenho", {80, 100});
+        tap("EraserTool");
+        tap("Espessura4");
+        drag("AreaDesenho", {40, -40});
+        const struct {
+            const char* tool;
+            const char* colour;
+        } colouring[] = {{"PencilTool", "LapisVermelho"}, {"WaterColorTool", "AquarelaAmarelo"},
+                         {"PaintTool", "PincelVerde"}, {"PencilTool", "LapisRoxo"}};
+        for (int k = 0; k < 12; ++k) {
+            tap(colouring[k % 4].tool);
+            tap(colouring[k % 4].colour);
+            scribble("AreaDesenho", {float(k % 4) * 40 - 60, float(k / 4) * 50 - 50}, 30 + 10 * float(k % 3));
+        }
+    }
+    // Round and round: two turns of a circle at `offset` from the object's centre, 60 moves.
+    void scribble(const std::string& name, engine::Vec2 offset, float radius) {
+        const engine::Vec2 centre = centreOf(name) + offset;
+        auto at = [&](int i) {
+            const float a = float(i) / 30 * 3.14159265f;
+            return centre + engine::Vec2(std::cos(a), std::sin(a)) * (radius * (1 - float(i) / 150));
+        };
+        engine::InputFeed::pointerDown(at(0));
+        advance(1);
+        for (int i = 1; i <= 60; ++i) {
+            engine::InputFeed::pointerMove(at(i));
+            advance(1);
+        }
+        engine::InputFeed::pointerUp(at(60));
+        advance(12);
+    }
+    // Two stickers from the filter box, one dragged up.
+    void layStickers() {
+        tap("BtnMenu");
+        tap("BtnFiltro0");
+        drag("Filtro(Clone)", {-30, 190});
+        tap("BtnMenu");
+        tap("BtnFiltro5");
+    }
+    void advance(int frames) {
+        for (int i = 0; i < frames; ++i) {
             engine::InputFeed::beginFrame();
             world.frame(1.0 / 60);
             frame();
         }
+    }
+    engine::Vec2 centreOf(const std::string& name) {
+        const engine::SceneObject* o = world.find(name);
+        const engine::RectTransform* r = o ? o->rect() : nullptr;
+        if (!r) {
+            std::fprintf(stderr, "no UI object %s to touch\n", name.c_str());
+            std::exit(1);
+        }
+        return r->worldRect().center();
+    }
+    void tap(const std::string& name) {
+        const engine::Vec2 at = centreOf(name);
+        engine::InputFeed::pointerDown(at);
+        advance(1);
+        engine::InputFeed::pointerUp(at);
+        advance(12);
+    }
+    void drag(const std::string& name, engine::Vec2 by) {
+        const engine::Vec2 from = centreOf(name);
+        engine::InputFeed::pointerDown(from);
+        advance(1);
+        for (int i = 1; i <= 10; ++i) {
+            engine::InputFeed::pointerMove(from + by * (float(i) / 10));
+            advance(1);
+        }
+        engine::InputFeed::pointerUp(from + by);
+        advance(12);
     }
     ~Menu() { renderer.rendererClosing(); }
     void frame() {
@@ -242,12 +368,14 @@ struct Menu {
         engine::FrameComposer::compose(world, list, kScreen);
         engine::dropHiddenDraws(list, kScreen);
         renderer.draw(list);
-        SDL_RenderPresent(display->renderer());
+        display->present();
+        engine::sdlScratchBlocks().endFrame();
     }
     // The drawing and present alone, from the list composed last.
     void drawOnly() {
         renderer.draw(list);
-        SDL_RenderPresent(display->renderer());
+        display->present();
+        engine::sdlScratchBlocks().endFrame();
     }
 };
 
@@ -273,6 +401,24 @@ double differingShare(Menu& menu, Bare& bare) {
     return 100.0 * double(differ) / double(a.size());
 }
 
+// FNV-1a over the frame's pixels: the same number means the same picture.
+std::uint64_t pictureHash(const std::vector<Uint32>& pixels) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (Uint32 p : pixels)
+        for (int shift = 0; shift < 32; shift += 8) h = (h ^ ((p >> shift) & 255)) * 1099511628211ull;
+    return h;
+}
+
+void writeShot(const std::vector<Uint32>& argb, const std::string& path) {
+    engine::Image image(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Uint32 p = argb[std::size_t(y) * kWidth + std::size_t(x)];
+            image.setPixel(x, y, {Uint8(p >> 16), Uint8(p >> 8), Uint8(p), Uint8(p >> 24)});
+        }
+    if (!engine::Png::writeFile(image, path)) std::fprintf(stderr, "%s not written\n", path.c_str());
+}
+
 std::string spread(const std::vector<double>& v) {
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
     char s[64];
@@ -283,12 +429,26 @@ std::string spread(const std::vector<double>& v) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
-    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    std::vector<int> numbers;
+    std::vector<std::string> scenes;
+    std::string shots;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--shots" && i + 1 < argc) shots = argv[++i];
+        else if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0]))) numbers.push_back(std::max(1, std::atoi(a.c_str())));
+        else scenes.push_back(a);
+    }
+    const int rounds = numbers.size() > 0 ? numbers[0] : 30;
+    const int frames = numbers.size() > 1 ? numbers[1] : 20;
+    if (scenes.empty()) scenes = {"menuPrincipal", "MenuDidaticos", "Didaticos", "Pintar", "Selfie"};
     bench::startLikeTheApp(kScreen);
+    appMemory();
     std::printf("%d rounds of %d frames at %dx%d, ms per frame, median (range)\n", rounds, frames, kWidth, kHeight);
-    for (const std::string scene : {"menuPrincipal", "MenuDidaticos", "Didaticos"}) {
+    for (const std::string& scene : scenes) {
         Menu menu(scene);
+        menu.frame();
+        const auto picture = screenPixels(menu.display->renderer());
+        if (!shots.empty()) writeShot(picture, shots + "/" + scene + ".png");
         Bare bare;
         bare.renderer = menu.display->renderer();
         bare.build(menu.list);
@@ -296,7 +456,9 @@ int main(int argc, char** argv) {
         std::vector<double> engineMs, drawMs, bareMs, ratios, drawRatios;
         for (int r = 0; r < rounds; ++r) {
             const double e = bench::millisecondsPerFrame(frames, [&] { menu.frame(); });
+            bareMemory();
             const double b = bench::millisecondsPerFrame(frames, [&] { bare.frame(); });
+            appMemory();
             const double d = bench::millisecondsPerFrame(frames, [&] { menu.drawOnly(); });
             engineMs.push_back(e);
             bareMs.push_back(b);
@@ -304,10 +466,15 @@ int main(int argc, char** argv) {
             ratios.push_back(e / b);
             drawRatios.push_back(d / b);
         }
+        // What the last engine frame left kept for the next.
+        const double keptMiB = double(engine::sdlScratchBlocks().keptBytes()) / (1024 * 1024);
+        const std::size_t keptBlocks = engine::sdlScratchBlocks().keptBlocks();
         std::printf("\n%s: %zu draw commands, %d SDL_RenderGeometry calls; bare: %d copies, %d fills, %d geometry calls; "
-                    "pixels differing: %.3f %%\n",
+                    "pixels differing: %.3f %%; engine frame hash %016llx\n",
                     scene.c_str(), menu.list.commands().size(), menu.renderer.lastStats().geometryCalls, bare.copies,
-                    bare.fills, bare.geometry, differingShare(menu, bare));
+                    bare.fills, bare.geometry, differingShare(menu, bare),
+                    static_cast<unsigned long long>(pictureHash(picture)));
+        std::printf("SDL scratch blocks kept between the engine's frames: %.1f MiB in %zu\n", keptMiB, keptBlocks);
         std::printf("| path | ms per frame |\n|---|---|\n");
         std::printf("| engine: layout + draw list + drawing + present | %s |\n", spread(engineMs).c_str());
         std::printf("| of which drawing + present from the ready list | %s |\n", spread(drawMs).c_str());

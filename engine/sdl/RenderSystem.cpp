@@ -9,6 +9,7 @@
 #include "engine/sdl/ScreenCapture.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlScratchMemory.h"
 
 namespace engine {
 
@@ -51,6 +52,7 @@ bool RenderSystem::waitForPictures() {
 }
 
 void RenderSystem::endOfFrame(World&) {
+    sdlScratchBlocks().endFrame();
     presentedLast_ = false;
     if (!display_ || !drawn_) return;
     drawn_ = false;

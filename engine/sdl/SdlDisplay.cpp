@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/SdlScratchMemory.h"
 
 namespace engine {
 namespace {
@@ -147,6 +148,8 @@ Vec2 SdlDisplay::pointSize() const {
 }
 
 void SdlDisplay::present() {
+    // The software renderer runs the frame's queued draws here.
+    ScratchBlocks::Drawing drawing;
     if (renderer_) SDL_RenderPresent(renderer_);
 }
 

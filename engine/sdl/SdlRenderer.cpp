@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdl/RectangleQuads.h"
+#include "engine/sdl/SdlScratchMemory.h"
 
 namespace engine {
 namespace {
@@ -58,6 +59,29 @@ const char* malformed(const DrawCommand& c) {
             !std::isfinite(v.uv.y))
             return "position or uv not finite";
     return nullptr;
+}
+
+// Whether `a` and `b` are in the same order as `p` and `q` (equal where they are equal).
+bool sameOrder(float p, float q, float a, float b) { return (p < q) == (a < b) && (p == q) == (a == b); }
+
+// A picture with no transparent pixel, untinted, within its edges and neither mirrored nor
+// turned, blended over anything gives its own pixels, alpha and all. Told so, SDL's software
+// renderer copies it straight: a scaled one without the scratch picture and blending pass of its
+// smooth scaling. (A mirrored one is left blended: SDL's straight copy of a flipped picture
+// takes a slower way.)
+bool copiesStraight(const DrawCommand& c, const SDL_Vertex corners[4]) {
+    if (!c.texture) return false;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Color& k = corners[i].color;
+        if (k.r != 255 || k.g != 255 || k.b != 255 || k.a != 255) return false;
+        const SDL_FPoint uv = corners[i].tex_coord;
+        if (uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1) return false;
+        for (int j = 0; j < i; ++j)
+            if (!sameOrder(corners[i].position.x, corners[j].position.x, uv.x, corners[j].tex_coord.x) ||
+                !sameOrder(corners[i].position.y, corners[j].position.y, uv.y, corners[j].tex_coord.y))
+                return false;
+    }
+    return c.texture->knownOpaque();
 }
 
 } // namespace
@@ -121,12 +145,27 @@ bool SdlRenderer::appendCommand(const DrawCommand& command, int screenHeight) {
         if (!texture) return false;
     }
 
-    // A picture known to be opaque (no pixel looked at for it here) drawn opaque needs no
-    // blending: the software renderer copies its rows.
+    const float flipY = static_cast<float>(screenHeight);
+    // Far beyond any screen, and keeps SDL's own float-to-int conversions defined.
+    auto bounded = [](float p) { return std::clamp(p, -1.0e6f, 1.0e6f); };
+    auto toSdlVertex = [&](const DrawVertex& v) {
+        return SDL_Vertex{{bounded(v.position.x), flipY - bounded(v.position.y)}, toSdl(v.color), {v.uv.x, v.uv.y}};
+    };
+
+    // A rectangle SDL can blit: its corners in SDL's order, and whether it may be copied straight.
+    SDL_Vertex corners[4];
+    int split[6];
+    const bool rectangle = command.vertices.size() == 4 && command.indices.size() == 6 &&
+                           (std::transform(command.vertices.begin(), command.vertices.end(), corners, toSdlVertex),
+                            splitRectangleForSdl(corners, command.indices.data(), split));
     BlendMode blend = command.blend;
+    // A picture known to be opaque (no pixel looked at for it here, as a camera frame) drawn
+    // opaque needs no blending, whatever its shape: the software renderer copies its rows.
     if (blend == BlendMode::Blend && command.texture && command.texture->opaqueAlreadyKnown() &&
         std::all_of(command.vertices.begin(), command.vertices.end(), [](const DrawVertex& v) { return v.color.a >= 1.0f; }))
         blend = BlendMode::Opaque;
+    if (rectangle && blend == BlendMode::Blend && copiesStraight(command, corners)) blend = BlendMode::Opaque;
+
     const bool joins = !batch_.indices.empty() && batch_.texture == texture && sameClip(batch_.clip, clip) &&
                        batch_.blend == blend;
     if (!joins) {
@@ -136,19 +175,13 @@ bool SdlRenderer::appendCommand(const DrawCommand& command, int screenHeight) {
         batch_.blend = blend;
     }
     const int base = static_cast<int>(batch_.vertices.size());
-    const float flipY = static_cast<float>(screenHeight);
-    // Far beyond any screen, and keeps SDL's own float-to-int conversions defined.
-    auto bounded = [](float p) { return std::clamp(p, -1.0e6f, 1.0e6f); };
-    for (const DrawVertex& v : command.vertices)
-        batch_.vertices.push_back(
-            {{bounded(v.position.x), flipY - bounded(v.position.y)}, toSdl(v.color), {v.uv.x, v.uv.y}});
-    int split[6];
-    if (command.vertices.size() == 4 && command.indices.size() == 6 &&
-        splitRectangleForSdl(&batch_.vertices[static_cast<std::size_t>(base)], command.indices.data(), split)) {
+    if (rectangle) {
+        batch_.vertices.insert(batch_.vertices.end(), corners, corners + 4);
         for (int i : split) batch_.indices.push_back(base + i);
-    } else {
-        for (int i : command.indices) batch_.indices.push_back(base + i);
+        return true;
     }
+    for (const DrawVertex& v : command.vertices) batch_.vertices.push_back(toSdlVertex(v));
+    for (int i : command.indices) batch_.indices.push_back(base + i);
     return true;
 }
 
@@ -163,6 +196,9 @@ void SdlRenderer::flush() {
     const SDL_BlendMode mode = toSdl(batch_.blend);
     if (batch_.texture) SDL_SetTextureBlendMode(batch_.texture, mode);
     else if (batch_.blend != BlendMode::Blend) SDL_SetRenderDrawBlendMode(renderer_, mode);
+    // SDL's scratch pictures for these draws are kept for the next frame's; pictures replaced at
+    // upload, which happens outside, go back at once.
+    ScratchBlocks::Drawing drawing;
     if (SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
                            batch_.indices.data(), static_cast<int>(batch_.indices.size())) != 0) {
         if (lastLoggedFrameProblem_ != frames_) {

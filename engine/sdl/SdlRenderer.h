@@ -4,8 +4,10 @@
 // SDL's is at the top-left, so y is flipped here, for positions and for clip rectangles.
 //
 // Consecutive commands with the same texture, clip and blend mode go to SDL in one SDL_RenderGeometry
-// call. A command that is malformed (indices out of range, not whole triangles, positions that
-// are not finite) is skipped with a log line; the rest of the frame still draws.
+// call. A blended rectangle of a picture without transparent pixels, untinted and unmirrored, goes
+// as an opaque one: the same pixels, and SDL's software renderer copies it without blending. A
+// command that is malformed (indices out of range, not whole triangles, positions that are not
+// finite) is skipped with a log line; the rest of the frame still draws.
 #include <SDL_render.h>
 
 #include <cstddef>
