@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "engine/platform/MemoryReturn.h"
 
 namespace engine {
 namespace {
@@ -51,7 +49,7 @@ void ScratchBlocks::release(void* block) {
         std::free(block);
         return;
     }
-    const std::size_t size = malloc_usable_size(block);
+    const std::size_t size = usableSize(block);
     std::unique_lock lock(mutex_);
     if (keeping_ && size >= kLarge && size <= kLargest) {
         kept_.push_back({block, size, frame_});

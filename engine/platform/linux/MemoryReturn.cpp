@@ -17,4 +17,13 @@ void returnLargeBlocksToTheSystem() {
 #endif
 }
 
+std::size_t usableSize(void* block) {
+#if defined(__GLIBC__)
+    return malloc_usable_size(block);
+#else
+    (void)block;
+    return 0;
+#endif
+}
+
 } // namespace engine
