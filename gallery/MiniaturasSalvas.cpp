@@ -16,13 +16,23 @@ namespace {
 // Copies of `foto` are named after its own name, then its size and time.
 std::string prefixo(const std::filesystem::path& foto) { return foto.stem().string() + "."; }
 
+// `nome` is a copy of the picture whose copies start with `p` (and not of "Foto.2" for "Foto").
+bool eCopia(const std::string& nome, const std::string& p) {
+    if (nome.rfind(p, 0) != 0 || nome.size() < p.size() + 4 || nome.compare(nome.size() - 4, 4, ".png") != 0) return false;
+    const std::string meio = nome.substr(p.size(), nome.size() - p.size() - 4);
+    const auto traco = meio.find('-', 1);
+    auto digitos = [](const std::string& t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos; };
+    return traco != std::string::npos && digitos(meio.substr(0, traco)) &&
+           digitos(meio[traco + 1] == '-' ? meio.substr(traco + 2) : meio.substr(traco + 1));
+}
+
 void removeCopias(const std::filesystem::path& foto, const std::filesystem::path& menos) {
     std::error_code erro;
     const std::filesystem::path dir = MiniaturasSalvas::pasta(foto);
     const std::string p = prefixo(foto);
     for (const auto& e : std::filesystem::directory_iterator(dir, erro)) {
         const std::string nome = e.path().filename().string();
-        if (nome.rfind(p, 0) != 0 || e.path() == menos) continue;
+        if (!eCopia(nome, p) || e.path() == menos) continue;
         std::error_code ignorado;
         std::filesystem::remove(e.path(), ignorado);
     }

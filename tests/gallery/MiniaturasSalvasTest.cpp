@@ -24,8 +24,12 @@ std::shared_ptr<engine::Texture> decoded(const std::filesystem::path& foto, engi
 int copies(const std::filesystem::path& foto) {
     int n = 0;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(MiniaturasSalvas::pasta(foto), ec))
-        n += e.path().filename().string().rfind(foto.stem().string() + ".", 0) == 0;
+    const std::string prefix = foto.stem().string() + ".";
+    for (const auto& e : std::filesystem::directory_iterator(MiniaturasSalvas::pasta(foto), ec)) {
+        const std::string name = e.path().filename().string();
+        // "<stem>.<size>-<time>.png": one dot after the stem's.
+        n += name.rfind(prefix, 0) == 0 && name.find('.', prefix.size()) == name.size() - 4;
+    }
     return n;
 }
 
@@ -74,6 +78,11 @@ TEST(MiniaturasSalvas, APageShowsTheSmallCopyOfAPictureAsItIsAndOnlyThen) {
     EXPECT_FALSE(std::filesystem::exists(copia));
     EXPECT_EQ(copies(foto), 1);
 
+    // Another picture whose name starts the same keeps its copy.
+    const std::filesystem::path outra = folder / "Pintura_4-1-2027-101500.2.png";
+    ASSERT_TRUE(engine::Png::writeFile(solid(1800, 1200, red), outra));
+    decoded(outra, {1800, 1200}, 0.1);
     MiniaturasSalvas::esquece(foto);
     EXPECT_EQ(copies(foto), 0);
+    EXPECT_TRUE(std::filesystem::exists(MiniaturasSalvas::daFoto(outra)));
 }
