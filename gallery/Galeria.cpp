@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/media/Png.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/PreferenceStore.h"
@@ -14,7 +13,6 @@
 #include "gallery/Encaixe.h"
 #include "gallery/ImagemClique.h"
 #include "gallery/MiniaturasSalvas.h"
-#include "gallery/OrdemGaleria.h"
 #include "shell/Configuracoes.h"
 #include "shell/ObjetoDaCena.h"
 
@@ -54,15 +52,6 @@ void mostra(const engine::ObjectRef& objeto, bool ativo, const char* campo) { Ob
 
 engine::DataFolder pasta() { return engine::DataFolder(Configuracoes::CaminhoGaleria()); }
 
-// Whatever wrote it, a file that is no picture only loses its slot.
-void foraDaGaleria(const std::string& nome) {
-    engine::Log::warning(engine::concat("Galeria: \"", nome, "\" não é uma imagem PNG válida; fica de fora"));
-}
-
-int paginasPara(std::size_t arquivos) {
-    return static_cast<int>((arquivos + Galeria::kPorPagina - 1) / Galeria::kPorPagina);
-}
-
 } // namespace
 
 void Galeria::start() {
@@ -74,8 +63,7 @@ void Galeria::start() {
 }
 
 void Galeria::onEnable() {
-    pagina = 0;
-    paginaAtual = 0;
+    paginas_ = {};
     PegaArquivos();
 }
 
@@ -89,7 +77,7 @@ void Galeria::PegaArquivos() {
     });
     for (engine::SceneObject* item : itens) engine::destroy(*item);
     vagas_.clear();
-    ListaparaCarregar = maisNovasPrimeiro(Configuracoes::CaminhoGaleria(), pasta().list("*.png"));
+    ListaparaCarregar = PastaGaleria::lista(Configuracoes::CaminhoGaleria());
     startSequence(CarregaPagina(++recargas_));
 }
 
@@ -97,7 +85,7 @@ engine::Sequence Galeria::CarregaPagina(int recarga) {
     co_await engine::endOfFrame();
     // Two refreshes in one frame (a page button pressed as the panel opens) would both place a page.
     if (recarga != recargas_) co_return;
-    mostraveis_ = leMostraveis();
+    mostraveis_ = pasta_.mostraveis(Configuracoes::CaminhoGaleria(), ListaparaCarregar, ListaparaCarregar.size(), true);
     montaPagina();
     // On the virtual clock the page is whole in this frame, as every run must be the same; its
     // pictures still decode side by side on the worker threads.
@@ -114,36 +102,12 @@ engine::Sequence Galeria::CarregaPagina(int recarga) {
     }
 }
 
-std::vector<Galeria::Mostravel> Galeria::leMostraveis() {
-    std::vector<Mostravel> out;
-    for (const std::string& nome : ListaparaCarregar) {
-        const std::filesystem::path arquivo = std::filesystem::path(Configuracoes::CaminhoGaleria()) / nome;
-        if (auto q = quebradas_.find(nome); q != quebradas_.end()) {
-            std::error_code erro;
-            if (std::filesystem::last_write_time(arquivo, erro) == q->second && !erro) continue;
-            quebradas_.erase(q);
-        }
-        // Only the header: a file it refuses (damaged, or larger than any picture may be) keeps no slot.
-        const engine::PngDecodeResult cabecalho = engine::Png::readFileHeader(arquivo);
-        if (!cabecalho.error.empty()) {
-            foraDaGaleria(nome);
-            continue;
-        }
-        out.push_back({nome, engine::Vec2(static_cast<float>(cabecalho.sourceWidth),
-                                          static_cast<float>(cabecalho.sourceHeight))});
-    }
-    return out;
-}
-
 void Galeria::montaPagina() {
     const int total = static_cast<int>(mostraveis_.size());
-    if (pagina > total - 1) {
-        pagina = 0;
-        paginaAtual = 0;
-    }
+    paginas_.cabe(mostraveis_.size());
     // A thumbnail already on the page keeps its object and its picture; it may only move.
     std::vector<Vaga> novas;
-    for (int i = pagina; i < total && i < pagina + kPorPagina; ++i) {
+    for (int i = paginas_.primeira; i < total && i < paginas_.primeira + kPorPagina; ++i) {
         const Mostravel& m = mostraveis_[static_cast<std::size_t>(i)];
         auto ja = std::find_if(vagas_.begin(), vagas_.end(), [&](const Vaga& v) { return v.nome == m.nome && v.foto; });
         if (ja != vagas_.end())
@@ -168,10 +132,9 @@ void Galeria::montaPagina() {
             --linha;
         }
     }
-    const int paginas = paginasPara(mostraveis_.size());
-    colocaIndicadores(paginas);
-    mostra(BtnVai, paginas > paginaAtual + 1, "BtnVai");
-    mostra(BtnVolta, paginaAtual > 0, "BtnVolta");
+    colocaIndicadores(PaginasGaleria::quantas(mostraveis_.size()));
+    mostra(BtnVai, paginas_.temSeguinte(mostraveis_.size()), "BtnVai");
+    mostra(BtnVolta, paginas_.temAnterior(), "BtnVolta");
 }
 
 std::optional<Galeria::Vaga> Galeria::novaVaga(const Mostravel& m) {
@@ -237,20 +200,10 @@ void Galeria::PreparaPrimeiraPagina() {
     if (!moldura) return;
     CacheMiniaturas& cache = CacheMiniaturas::daGaleria();
     if (moldura->caixa.x > 0) cache.lembraMoldura(*moldura);
-    const std::vector<std::string> nomes = maisNovasPrimeiro(Configuracoes::CaminhoGaleria(), pasta().list("*.png"));
-    int prontas = 0;
-    for (const std::string& nome : nomes) {
-        if (prontas == kPorPagina) break;
-        const std::filesystem::path arquivo = std::filesystem::path(Configuracoes::CaminhoGaleria()) / nome;
-        if (auto q = quebradas_.find(nome); q != quebradas_.end()) {
-            std::error_code erro;
-            if (std::filesystem::last_write_time(arquivo, erro) == q->second && !erro) continue;
-        }
-        // A refused header is told when the page shows.
-        const engine::PngDecodeResult cabecalho = engine::Png::readFileHeader(arquivo);
-        if (!cabecalho.error.empty()) continue;
-        ++prontas;
-        const engine::Vec2 tamanho(static_cast<float>(cabecalho.sourceWidth), static_cast<float>(cabecalho.sourceHeight));
+    // A refused header is told when the page shows.
+    const auto primeiras = pasta_.mostraveis(Configuracoes::CaminhoGaleria(), PastaGaleria::lista(Configuracoes::CaminhoGaleria()),
+                                             kPorPagina, false);
+    for (const auto& [nome, tamanho] : primeiras) {
         const double escala = escalaDaMiniatura(*moldura, tamanho);
         const std::string caminho = Configuracoes::CaminhoGaleria() + "/" + nome;
         if (cache.procura(caminho, escala)) continue;
@@ -282,11 +235,8 @@ void Galeria::recebeProntas() {
         if (!textura) {
             // Its header was fine, its rows are not: it leaves the pages and the next takes its slot.
             CacheMiniaturas::daGaleria().esquece(Configuracoes::CaminhoGaleria() + "/" + v.nome);
-            std::error_code erro;
-            quebradas_[v.nome] =
-                std::filesystem::last_write_time(std::filesystem::path(Configuracoes::CaminhoGaleria()) / v.nome, erro);
+            pasta_.quebrou(Configuracoes::CaminhoGaleria(), v.nome);
             std::erase_if(mostraveis_, [&](const Mostravel& m) { return m.nome == v.nome; });
-            foraDaGaleria(v.nome);
             faltou = true;
             continue;
         }
@@ -311,7 +261,7 @@ void Galeria::colocaIndicadores(int paginas) {
     for (int i = 0; i < paginas; ++i) {
         engine::SceneObject& marca = engine::instantiate(*PrefabIndicador, PaiIndicador.get());
         marca.setLocalScale(engine::Vec3(1));
-        const std::size_t qual = i == paginaAtual ? 0 : 1;
+        const std::size_t qual = i == paginas_.atual ? 0 : 1;
         auto* imagem = marca.getComponent<engine::RawImage>();
         if (imagem && qual < TexturesIndicador.size())
             imagem->texture = TexturesIndicador[qual];
@@ -321,8 +271,7 @@ void Galeria::colocaIndicadores(int paginas) {
 }
 
 void Galeria::TrocaPagina(bool mais) {
-    pagina = std::max(0, pagina + (mais ? kPorPagina : -kPorPagina));
-    paginaAtual = std::max(0, paginaAtual + (mais ? 1 : -1));
+    paginas_.troca(mais);
     PegaArquivos();
 }
 

@@ -11,7 +11,6 @@
 // The first page's thumbnails can be decoded ahead, while the menu is idle (PreparaPrimeiraPagina),
 // into the thumbnails kept for the run (CacheMiniaturas), so the page shows in the frame of the tap.
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,12 +26,13 @@
 #include "engine/ui/RawImage.h"
 #include "gallery/CacheMiniaturas.h"
 #include "gallery/Encaixe.h"
+#include "gallery/PastaGaleria.h"
 
 namespace meadow {
 
 class Galeria : public engine::Component {
 public:
-    static constexpr int kPorPagina = 6;
+    static constexpr int kPorPagina = PaginasGaleria::kPorPagina;
     static constexpr const char* TAG_ITEM = "ItemGaleria";  // thumbnails and page marks carry it
     // Only when the scene gives no picture area to fill.
     static constexpr float kEscalaImagemGrande = 0.4f;
@@ -72,15 +72,12 @@ public:
     // The first page's thumbnails decoded ahead, on a worker while nothing else is waiting.
     void PreparaPrimeiraPagina();
 
-    int paginaNaTela() const { return paginaAtual; }
+    int paginaNaTela() const { return paginas_.atual; }
     const std::vector<std::string>& arquivos() const { return ListaparaCarregar; }
 
 private:
     // A listed file whose header promises a picture.
-    struct Mostravel {
-        std::string nome;
-        engine::Vec2 tamanho;
-    };
+    using Mostravel = PastaGaleria::Foto;
     // A thumbnail on the page: its picture still decoding until `decodificacao` is gone.
     struct Vaga {
         std::string nome;
@@ -89,17 +86,14 @@ private:
         std::shared_ptr<engine::BackgroundTextureDecode> decodificacao;
     };
 
-    int pagina = 0;       // index in mostraveis_ of the first picture on the page on screen
-    int paginaAtual = 0;  // page number on screen, from 0
+    PaginasGaleria paginas_;
     std::vector<std::string> ListaparaCarregar;
     std::vector<Mostravel> mostraveis_;
     std::vector<Vaga> vagas_;
-    // Files that failed while decoded, with their file time: no slot until they are written anew.
-    std::map<std::string, std::filesystem::file_time_type> quebradas_;
+    PastaGaleria pasta_;
     int recargas_ = 0;    // a newer refresh makes a pending one stand down
 
     engine::Sequence CarregaPagina(int recarga);
-    std::vector<Mostravel> leMostraveis();
     void montaPagina();
     std::optional<Vaga> novaVaga(const Mostravel& m);
     // The frame a copy of PrefabFoto would give its picture under this object, without a copy.
