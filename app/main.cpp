@@ -26,6 +26,7 @@
 #include "engine/platform/WebClient.h"
 #include "engine/scene/SceneFileSource.h"
 #include "engine/sdl/FrontEnd.h"
+#include "gallery/MiniaturasSalvas.h"
 
 namespace {
 
@@ -73,8 +74,10 @@ int main(int argc, char** argv) {
         setenv("MEADOW_DATA_DIR", options->dataDir.c_str(), 1);
         engine::DataFolder::setCurrent(std::make_unique<engine::DataFolder>(options->dataDir));
     }
-    // Saves cut short by a kill leave their temporary files in the picture folder.
+    // Saves cut short by a kill leave their temporary files in the picture folder (and in that of
+    // the gallery's small copies).
     engine::removeStaleTemporaries(engine::DataFolder::current().path());
+    engine::removeStaleTemporaries(meadow::MiniaturasSalvas::pastaDasFotos(engine::DataFolder::current().path()));
     engine::Settings::loadDefault();
     if (const auto cert = engine::Settings::get("extraTrustedCertificate"); !cert.empty())
         engine::WebClient::current().setExtraTrustedCertificate(cert);

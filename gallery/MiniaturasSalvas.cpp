@@ -40,10 +40,6 @@ void removeCopias(const std::filesystem::path& foto, const std::filesystem::path
 
 } // namespace
 
-std::filesystem::path MiniaturasSalvas::pasta(const std::filesystem::path& foto) {
-    return foto.parent_path() / ".miniaturas";
-}
-
 std::filesystem::path MiniaturasSalvas::daFoto(const std::filesystem::path& foto) {
     std::error_code erro;
     const auto quando = std::filesystem::last_write_time(foto, erro);

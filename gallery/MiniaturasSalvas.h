@@ -21,7 +21,9 @@ public:
     // tablet holds fewer pixels.
     static constexpr int kLado = 640;
 
-    static std::filesystem::path pasta(const std::filesystem::path& foto);
+    // The folder of the copies of `foto`; pastaDasFotos: of the pictures in `fotos`.
+    static std::filesystem::path pasta(const std::filesystem::path& foto) { return pastaDasFotos(foto.parent_path()); }
+    static std::filesystem::path pastaDasFotos(const std::filesystem::path& fotos) { return fotos / ".miniaturas"; }
     // Where the copy of `foto` as it is now would be; empty when `foto` cannot be read.
     static std::filesystem::path daFoto(const std::filesystem::path& foto);
 

@@ -45,11 +45,16 @@ TEST(StaleTemporaries, StartClearsOnlyThoseOfEndedProcesses) {
     for (const auto& name : gone) data.write(name, "\x89PNG");
     for (const auto& name : kept) data.write(name, "\x89PNG");
     fs::last_write_time(data / gone[2], fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20));
-    data.write("s.txt", "frames 2\nexpect log removed 3 temporary files\nquit\n");
+    // The gallery's small copies are written the same way, in a folder of their own.
+    const fs::path copy = data / ".miniaturas" / (".Selfie_4-1-2027-10204.1234-5678.png.tmp-" + dead + "-1");
+    fs::create_directories(copy.parent_path());
+    data.write(".miniaturas/" + copy.filename().string(), "\x89PNG");
+    data.write("s.txt", "frames 2\nexpect log removed 3 temporary files\nexpect log removed 1 temporary file\nquit\n");
 
     const auto run = testsupport::runApp({"--script", data.file("s.txt"), "--data-dir", data.path().string()},
                                          {"MEADOW_PROBESITES=http://127.0.0.1:9/"});
     EXPECT_EQ(run.status, 0) << run.output;
     for (const auto& name : gone) EXPECT_FALSE(fs::exists(data / name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(data / name)) << name;
+    EXPECT_FALSE(fs::exists(copy));
 }
