@@ -68,9 +68,7 @@ TrackingPipeline::TrackingPipeline(std::vector<PageSource> pages, Mode mode)
         return;
     }
     worker_ = std::thread([shared = shared_] {
-#ifdef __linux__
-        nameThisThread("ar-tracker");
-#endif
+        nameThisThread("ar-tracker");  // so a profile or top tells it apart
         shared->work();
     });
 }
