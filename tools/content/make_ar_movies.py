@@ -117,6 +117,31 @@ def apply(h, x, y):
     return ((h[0][0] * x + h[0][1] * y + h[0][2]) / d, (h[1][0] * x + h[1][1] * y + h[1][2]) / d)
 
 
+# One row of a movie's .poses.csv a frame: its pose and the page's corners in the picture.
+POSES_HEADER = "frame,r00,r01,r02,r10,r11,r12,r20,r21,r22,tx,ty,tz,tlx,tly,trx,try,brx,bry,blx,bly"
+
+
+def open_movie(path, size, quality):
+    """An MPEG-4 movie of the RGB frames written to its stdin, the same bytes on every run."""
+    return subprocess.Popen(
+        ["ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{size[0]}x{size[1]}",
+         "-r", str(FPS), "-i", "-", "-an", "-c:v", "mpeg4", "-q:v", str(quality), "-pix_fmt", "yuv420p",
+         "-fflags", "+bitexact", "-flags:v", "+bitexact", str(path)],
+        stdin=subprocess.PIPE)
+
+
+def pose_row(i, r, t, corners):
+    values = [v for row in r for v in row] + t + [c for p in corners for c in p]
+    return ",".join([str(i)] + [f"{v:.6f}" for v in values])
+
+
+def close_movie(ffmpeg, rows, poses):
+    ffmpeg.stdin.close()
+    if ffmpeg.wait() != 0:
+        raise SystemExit("ffmpeg failed")
+    poses.write_text("\n".join([POSES_HEADER] + rows) + "\n")
+
+
 def movie(page_number, seed):
     full = Image.open(IMAGES / "Livro" / f"Pagina{page_number}.png").convert("RGB")
     # Shrink the page near the size it is seen at, so the warp does not alias.
@@ -127,12 +152,8 @@ def movie(page_number, seed):
     rng = random.Random(seed)
     OUT.mkdir(parents=True, exist_ok=True)
     name = f"Pagina{page_number}"
-    ffmpeg = subprocess.Popen(
-        ["ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{WIDTH}x{HEIGHT}",
-         "-r", str(FPS), "-i", "-", "-an", "-c:v", "mpeg4", "-q:v", "5", "-pix_fmt", "yuv420p",
-         "-fflags", "+bitexact", "-flags:v", "+bitexact", str(OUT / f"{name}.mp4")],
-        stdin=subprocess.PIPE)
-    lines = ["frame,r00,r01,r02,r10,r11,r12,r20,r21,r22,tx,ty,tz,tlx,tly,trx,try,brx,bry,blx,bly"]
+    ffmpeg = open_movie(OUT / f"{name}.mp4", (WIDTH, HEIGHT), 5)
+    lines = []
     for i in range(SECONDS * FPS):
         r, t = pose_at(i / FPS)
         h = homography(r, t, page.size, PAGE_WIDTH_M / page.width)
@@ -147,12 +168,8 @@ def movie(page_number, seed):
         frame = frame.point(lambda v, g=1 + 0.04 * (rng.random() - 0.5): min(255, int(v * g)))
         ffmpeg.stdin.write(frame.tobytes())
         corners = [apply(h, 0, 0), apply(h, page.width, 0), apply(h, page.width, page.height), apply(h, 0, page.height)]
-        values = [v for row in r for v in row] + t + [c for p in corners for c in p]
-        lines.append(",".join([str(i)] + [f"{v:.6f}" for v in values]))
-    ffmpeg.stdin.close()
-    if ffmpeg.wait() != 0:
-        raise SystemExit("ffmpeg failed")
-    (OUT / f"{name}.poses.csv").write_text("\n".join(lines) + "\n")
+        lines.append(pose_row(i, r, t, corners))
+    close_movie(ffmpeg, lines, OUT / f"{name}.poses.csv")
 
 
 class Camera:
@@ -248,12 +265,8 @@ def condition_movie(kind, out, size, jpeg, page_number=2, seed=23):
     mask = Image.new("L", page.size, 255)
     background = desk(seed).resize(size, Image.BILINEAR)
     out.mkdir(parents=True, exist_ok=True)
-    ffmpeg = subprocess.Popen(
-        ["ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{size[0]}x{size[1]}",
-         "-r", str(FPS), "-i", "-", "-an", "-c:v", "mpeg4", "-q:v", "4", "-pix_fmt", "yuv420p",
-         "-fflags", "+bitexact", "-flags:v", "+bitexact", str(out / f"{kind}.mp4")],
-        stdin=subprocess.PIPE)
-    lines = ["frame,r00,r01,r02,r10,r11,r12,r20,r21,r22,tx,ty,tz,tlx,tly,trx,try,brx,bry,blx,bly"]
+    ffmpeg = open_movie(out / f"{kind}.mp4", size, 4)
+    lines = []
     exposure = [0, 1 / 12, 1 / 6, 1 / 4] if kind in ("shake", "slide") else [0]  # a quarter frame open
     for i in range(seconds * FPS):
         shots = []
@@ -283,12 +296,8 @@ def condition_movie(kind, out, size, jpeg, page_number=2, seed=23):
             frame.save(data, "JPEG", quality=jpeg)
             frame = Image.open(io.BytesIO(data.getvalue())).convert("RGB")
         ffmpeg.stdin.write(frame.tobytes())
-        values = [v for row in r for v in row] + t + [c for p in corners for c in p]
-        lines.append(",".join([str(i)] + [f"{v:.6f}" for v in values]))
-    ffmpeg.stdin.close()
-    if ffmpeg.wait() != 0:
-        raise SystemExit("ffmpeg failed")
-    (out / f"{kind}.poses.csv").write_text("\n".join(lines) + "\n")
+        lines.append(pose_row(i, r, t, corners))
+    close_movie(ffmpeg, lines, out / f"{kind}.poses.csv")
 
 
 def main():
