@@ -18,6 +18,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include "bench/support/DropOuts.h"
 #include "engine/ar/FrameTracker.h"
 #include "engine/media/Png.h"
 
@@ -60,8 +61,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open %s, its poses or the tracker\n", movie.c_str());
         return 1;
     }
-    int frames = 0, inView = 0, tracked = 0, drops = 0, gap = 0, longest = 0;
-    bool was = true;
+    int frames = 0, inView = 0;
+    benchsupport::DropOuts run;
     std::vector<double> error, ms;
     for (cv::Mat bgr; capture.read(bgr) && std::getline(poses, line); ++frames) {
         const std::vector<double> truth = values(line);
@@ -81,21 +82,12 @@ int main(int argc, char** argv) {
         if (!whole) continue;
         ++inView;
         const bool now = reports[0].state == PageState::Tracked && e <= 4.0 * rgba.cols / 640;
-        if (now) {
-            ++tracked;
-            error.push_back(e);
-            longest = std::max(longest, gap);
-            gap = 0;
-        } else {
-            drops += was;
-            ++gap;
-        }
-        was = now;
+        if (now) error.push_back(e);
+        run.frame(now);
     }
-    longest = std::max(longest, gap);
     std::printf("%s: %d frames, %d with the page wholly in view: %.1f %% tracked, %d drop-outs, the longest %d frames; "
                 "corner error %.2f px median, %.2f px p95; %.1f ms a frame median, %.1f ms p95\n",
-                movie.c_str(), frames, inView, inView ? 100.0 * tracked / inView : 0.0, drops, longest, quantile(error, 0.5),
+                movie.c_str(), frames, inView, inView ? 100.0 * run.tracked() / inView : 0.0, run.drops(), run.longestGap(), quantile(error, 0.5),
                 quantile(error, 0.95), quantile(ms, 0.5), quantile(ms, 0.95));
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "engine/ar/PageAlignment.h"
 #include "engine/ar/PageTracker.h"
 #include "engine/ar/HammingMatcher.h"
+#include "bench/support/DropOuts.h"
 #include "tests/support/SyntheticCamera.h"
 
 namespace {
@@ -245,8 +246,8 @@ void conditionFigures(const std::shared_ptr<PageDatabase>& db, const std::vector
         std::vector<double> shakeError;
         for (const int page : {1, 5, 9}) {
             PageTracker tracker(db);
-            int tracked = 0, drops = 0, gap = 0, longest = 0, frames = 0;
-            bool was = true;
+            benchsupport::DropOuts run;
+            int frames = 0;
             for (int i = 0; i < 240; i += every, ++frames) {
                 const double a = 2 * CV_PI * 2.5 * i / 30.0, da = 2 * CV_PI * 2.5 / 30.0;
                 const double dx = -63 * std::sin(a) * da, dy = 36 * std::cos(a) * da;  // pixels a camera frame
@@ -257,21 +258,12 @@ void conditionFigures(const std::shared_ptr<PageDatabase>& db, const std::vector
                 const auto f = cameras[static_cast<std::size_t>(page)].shoot(v, 7000u + static_cast<std::uint64_t>(i));
                 tracker.process(f.gray, kCamera);
                 const bool now = trackedRight(tracker, page, f);
-                if (now) {
-                    ++tracked;
-                    shakeError.push_back(meanCornerError(corners(tracker, page), f.corners));
-                    longest = std::max(longest, gap);
-                    gap = 0;
-                } else {
-                    drops += was;
-                    ++gap;
-                }
-                was = now;
+                if (now) shakeError.push_back(meanCornerError(corners(tracker, page), f.corners));
+                run.frame(now);
             }
-            longest = std::max(longest, gap);
-            worstShare = std::min(worstShare, static_cast<double>(tracked) / frames);
-            worstDrops = std::max(worstDrops, drops);
-            worstGap = std::max(worstGap, longest);
+            worstShare = std::min(worstShare, static_cast<double>(run.tracked()) / frames);
+            worstDrops = std::max(worstDrops, run.drops());
+            worstGap = std::max(worstGap, run.longestGap());
         }
         std::printf("| hand shake, 19-33 px a camera frame, 8 s, pages 2, 6, 10, %s | >= 95 %% tracked, <= 1 drop-out, back within 3 "
                     "frames | worst page %.1f %% tracked, %d drop-outs, longest %d frames; corner error p95 %.2f px |\n",

@@ -353,6 +353,13 @@ void writeKeys(const std::filesystem::path& file, int count, const std::function
     sqlite3_close(db);
 }
 
+// In a child process: every write past zero bytes fails as on a full disk, and does not end it.
+void fillTheDisk() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+}
+
 int linesContaining(std::string_view text) {
     const auto lines = Log::lines();
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
@@ -630,11 +637,7 @@ TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenIsReadForTheRun) {
         const int status = inChild([&] {
             // The folder's modes bind only a user other than root.
             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 77;
-            if (c.fullDisk) {
-                std::signal(SIGXFSZ, SIG_IGN);
-                const rlimit none{0, 0};
-                ::setrlimit(RLIMIT_FSIZE, &none);
-            }
+            if (c.fullDisk) fillTheDisk();
             Log::clear();
             PreferenceStore store(file());
             int kept = 0;
@@ -657,9 +660,7 @@ TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenIsReadForTheRun) {
 // A new store on a full disk runs in memory with its table, on one log line.
 TEST_F(PreferenceStoreTest, ANewStoreOnAFullDiskRunsInMemory) {
     const int status = inChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit none{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &none);
+        fillTheDisk();
         Log::clear();
         PreferenceStore store(file());
         int kept = 0;
