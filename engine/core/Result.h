@@ -8,6 +8,11 @@
 //
 // Result<> (void) carries only success or the reason. Reading the value of a failure, or the
 // error of a success, throws std::logic_error: a programming fault, caught by the frame's guard.
+//
+// Inside a function that returns a Result, a failure passes up in one line:
+//
+//   MEADOW_TRY(checkHeader(file));                    // a Result<>: returns its failure
+//   MEADOW_TRY_VALUE(image, decode(file));            // a Result<T>: `image` is the T, or returns
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -51,6 +56,8 @@ public:
         if (ok()) throw std::logic_error("error of a successful result");
         return std::get<1>(state_).reason;
     }
+    // The failure again, to return from a caller that fails for the same reason.
+    Failure failure() const { return Failure{error()}; }
 
 private:
     std::variant<T, Failure> state_;
@@ -68,9 +75,23 @@ public:
         if (ok()) throw std::logic_error("error of a successful result");
         return failure_->reason;
     }
+    Failure failure() const { return Failure{error()}; }
 
 private:
     std::optional<Failure> failure_;
 };
 
 } // namespace engine
+
+// Evaluates a fallible call; on a failure the enclosing function returns it.
+#define MEADOW_TRY(call)                                                                         \
+    do {                                                                                         \
+        if (auto meadowTried_ = (call); !meadowTried_) return meadowTried_.failure();            \
+    } while (false)
+
+// Declares `name` holding the value of a fallible call; on a failure the enclosing function
+// returns it.
+#define MEADOW_TRY_VALUE(name, call)                                                             \
+    auto name##Tried_ = (call);                                                                  \
+    if (!name##Tried_) return name##Tried_.failure();                                            \
+    auto name = std::move(name##Tried_).value()

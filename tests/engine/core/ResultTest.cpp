@@ -19,7 +19,22 @@ Result<> check(bool good) {
     return {};
 }
 
+// Halves twice through the early-return helpers; the first failure is the one that comes out.
+Result<int> quarter(int n, bool good) {
+    MEADOW_TRY(check(good));
+    MEADOW_TRY_VALUE(h, half(n));
+    MEADOW_TRY_VALUE(q, half(*h));
+    return *q;
+}
+
 } // namespace
+
+TEST(Result, TheHelpersPassTheFirstFailureUp) {
+    EXPECT_EQ(quarter(12, true).value(), 3);
+    EXPECT_EQ(quarter(12, false).error(), "not good");
+    EXPECT_EQ(quarter(5, true).error(), "odd: 5");
+    EXPECT_EQ(quarter(6, true).error(), "odd: 3");
+}
 
 TEST(Result, CarriesAMoveOnlyValueOrTheReason) {
     auto good = half(8);
