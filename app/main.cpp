@@ -98,10 +98,11 @@ int main(int argc, char** argv) {
     frontOptions.width = options->width;
     frontOptions.height = options->height;
     frontOptions.fps = options->fps;
-    auto front = engine::FrontEnd::create(frontOptions, error);
-    if (!front) {
-        std::cerr << "meadow-steps: " << error << "\n";
+    auto created = engine::FrontEnd::create(frontOptions);
+    if (!created) {
+        std::cerr << "meadow-steps: " << created.error() << "\n";
         return 1;
+    std::unique_ptr<engine::FrontEnd> front = std::move(created).value();
     }
     if (options->window && front->offscreen()) {
         std::cerr << "meadow-steps: --window: no window could be opened (see the log above)\n";

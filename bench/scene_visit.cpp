@@ -151,12 +151,12 @@ struct App {
                                                      "7*N*Ana Souza*12*a*b*c*d*ana@escola.test*Meadow Steps Reader");
         engine::FrontEndOptions options;
         options.headless = true;
-        std::string error;
-        front = engine::FrontEnd::create(options, error);
-        if (!front) {
-            std::fprintf(stderr, "no front end: %s\n", error.c_str());
+        auto created = engine::FrontEnd::create(options);
+        if (!created) {
+            std::fprintf(stderr, "no front end: %s\n", created.error().c_str());
             std::exit(1);
         }
+        front = std::move(created).value();
     }
     // A new world on a new scene source and an empty resource cache: nothing is cached. Its
     // first frame, empty, is drawn, as the app's very first frame waits for every picture.

@@ -16,13 +16,12 @@
 namespace bench {
 
 inline std::unique_ptr<engine::SdlDisplay> openOffscreen(int width, int height) {
-    std::string error;
-    auto display = engine::SdlDisplay::open({true, width, height, "bench"}, error);
+    auto display = engine::SdlDisplay::open({true, width, height, "bench"});
     if (!display) {
-        std::fprintf(stderr, "no offscreen display: %s\n", error.c_str());
+        std::fprintf(stderr, "no offscreen display: %s\n", display.error().c_str());
         std::exit(1);
     }
-    return display;
+    return std::move(display).value();
 }
 
 inline double millisecondsPerFrame(int frames, const std::function<void()>& frame) {

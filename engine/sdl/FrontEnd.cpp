@@ -17,7 +17,7 @@
 
 namespace engine {
 
-std::unique_ptr<FrontEnd> FrontEnd::create(const FrontEndOptions& options, std::string& error) {
+Result<std::unique_ptr<FrontEnd>> FrontEnd::create(const FrontEndOptions& options) {
     SDL_SetMainReady();
     // Mouse and fingers are told apart here; SDL's stand-ins for each other would double them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -30,12 +30,12 @@ std::unique_ptr<FrontEnd> FrontEnd::create(const FrontEndOptions& options, std::
     display.width = options.width;
     display.height = options.height;
     display.title = options.title;
-    std::unique_ptr<SdlDisplay> opened = SdlDisplay::open(display, error);
+    Result<std::unique_ptr<SdlDisplay>> opened = SdlDisplay::open(display);
     if (!opened) {
         if (eventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS);
-        return nullptr;
+        return opened.failure();
     }
-    std::unique_ptr<FrontEnd> frontEnd(new FrontEnd(options, std::move(opened)));
+    std::unique_ptr<FrontEnd> frontEnd(new FrontEnd(options, std::move(opened).value()));
     frontEnd->eventsStarted_ = eventsStarted;
     return frontEnd;
 }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/core/World.h"
 #include "engine/media/DrawList.h"
 #include "engine/media/Image.h"
@@ -43,8 +44,8 @@ struct FrontEndOptions {
 
 class FrontEnd {
 public:
-    // Nullptr (with the reason in `error`) only when there is nothing to draw on at all.
-    static std::unique_ptr<FrontEnd> create(const FrontEndOptions& options, std::string& error);
+    // Fails only when there is nothing to draw on at all.
+    static Result<std::unique_ptr<FrontEnd>> create(const FrontEndOptions& options);
     ~FrontEnd();
     FrontEnd(const FrontEnd&) = delete;
     FrontEnd& operator=(const FrontEnd&) = delete;

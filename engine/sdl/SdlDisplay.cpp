@@ -36,7 +36,7 @@ std::string rendererName(SDL_Renderer* renderer) {
 
 } // namespace
 
-std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayOptions& options, std::string& error) {
+Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const DisplayOptions& options) {
     std::unique_ptr<SdlDisplay> display(new SdlDisplay());
     const int width = std::clamp(options.width, 1, kMaxSide);
     const int height = std::clamp(options.height, 1, kMaxSide);
@@ -46,26 +46,24 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayOptions& options, std:
         DisplayOptions sized = options;
         sized.width = width;
         sized.height = height;
-        if (display->openWindow(sized, why)) {
+        const Result<> window = display->openWindow(sized);
+        if (window) {
             Log::info(display->description_);
             return display;
         }
+        why = window.error();
     }
-    std::string failure;
-    if (!display->openOffscreen(width, height, failure)) {
-        error = concat("no display (", why, ") and no offscreen surface either: ", failure);
+    if (const Result<> offscreen = display->openOffscreen(width, height); !offscreen) {
+        const std::string error = concat("no display (", why, ") and no offscreen surface either: ", offscreen.error());
         Log::error(concat("display: ", error));
-        return nullptr;
+        return Failure{error};
     }
     Log::info(concat(display->description_, " (", why, ")"));
     return display;
 }
 
-bool SdlDisplay::openWindow(const DisplayOptions& options, std::string& why) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = concat("video init failed: ", SDL_GetError());
-        return false;
-    }
+Result<> SdlDisplay::openWindow(const DisplayOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failure{concat("video init failed: ", SDL_GetError())};
     videoStarted_ = true;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -74,12 +72,12 @@ bool SdlDisplay::openWindow(const DisplayOptions& options, std::string& why) {
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!window_ || !renderer_) {
-        why = concat(window_ ? "no renderer for the window: " : "no window: ", SDL_GetError());
+        Failure why{concat(window_ ? "no renderer for the window: " : "no window: ", SDL_GetError())};
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;
-        return false;
+        return why;
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -89,10 +87,10 @@ bool SdlDisplay::openWindow(const DisplayOptions& options, std::string& why) {
                           int(pixels.y), " pixels) on the ", SDL_GetCurrentVideoDriver(), " video driver, ",
                           (info.flags & SDL_RENDERER_SOFTWARE) ? "software" : "hardware", " renderer ",
                           rendererName(renderer_), vsync_ ? " with vsync" : " without vsync");
-    return true;
+    return {};
 }
 
-bool SdlDisplay::openOffscreen(int width, int height, std::string& why) {
+Result<> SdlDisplay::openOffscreen(int width, int height) {
     // Events and text input still want a video driver; SDL's windowless ones do.
     const std::string_view asked = env("SDL_VIDEODRIVER");
     const std::string first = isOffscreenDriver(asked) ? std::string(asked) : std::string("dummy");
@@ -112,12 +110,9 @@ bool SdlDisplay::openOffscreen(int width, int height, std::string& why) {
 
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!surface_ || !renderer_) {
-        why = SDL_GetError();
-        return false;
-    }
+    if (!surface_ || !renderer_) return Failure{SDL_GetError()};
     description_ = concat("display: offscreen ", width, "x", height, ", software renderer onto a surface, on ", driver);
-    return true;
+    return {};
 }
 
 SdlDisplay::~SdlDisplay() {

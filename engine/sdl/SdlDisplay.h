@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -23,8 +24,8 @@ public:
     // Largest side of an offscreen surface or window asked for.
     static constexpr int kMaxSide = 8192;
 
-    // Nullptr (with the reason in `error`) only when not even an offscreen surface can be made.
-    static std::unique_ptr<SdlDisplay> open(const DisplayOptions& options, std::string& error);
+    // Fails only when not even an offscreen surface can be made.
+    static Result<std::unique_ptr<SdlDisplay>> open(const DisplayOptions& options);
     ~SdlDisplay();
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -46,8 +47,8 @@ public:
 
 private:
     SdlDisplay() = default;
-    bool openWindow(const DisplayOptions& options, std::string& why);
-    bool openOffscreen(int width, int height, std::string& why);
+    Result<> openWindow(const DisplayOptions& options);
+    Result<> openOffscreen(int width, int height);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

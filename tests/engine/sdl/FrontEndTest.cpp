@@ -20,11 +20,11 @@ namespace {
 std::unique_ptr<FrontEnd> open(FrontEndOptions options, std::vector<std::string>* displayLines = nullptr) {
     Log::setSink(nullptr);
     const std::size_t before = Log::lines().size();
-    std::string error;
-    auto frontEnd = FrontEnd::create(options, error);
+    auto created = FrontEnd::create(options);
     const auto lines = Log::lines();
     Log::restoreDefaultSink();
-    EXPECT_TRUE(frontEnd) << error;
+    EXPECT_TRUE(created) << created.error();
+    std::unique_ptr<FrontEnd> frontEnd = created ? std::move(created).value() : nullptr;
     if (displayLines)
         for (std::size_t i = before; i < lines.size(); ++i)
             if (lines[i].rfind("display:", 0) == 0) displayLines->push_back(lines[i]);

@@ -23,9 +23,9 @@ protected:
         options.width = kWidth;
         options.height = kHeight;
         options.audio = false;
-        std::string error;
-        frontEnd = FrontEnd::create(options, error);
-        ASSERT_TRUE(frontEnd) << error;
+        auto created = FrontEnd::create(options);
+        ASSERT_TRUE(created) << created.error();
+        frontEnd = std::move(created).value();
         world = std::make_unique<World>();
     }
     void TearDown() override { world.reset(); }
