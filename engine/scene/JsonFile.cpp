@@ -15,12 +15,12 @@ namespace {
 std::optional<JsonDocument> parse(std::string_view text, bool padded, LoadErrors& errors) {
     std::optional<JsonDocument> document = parseWithSimdjson(text, padded);
     if (!document) {
-        std::string error;
-        document = parseWithNlohmann(text, error);
-        if (!document) {
-            errors.add(concat("not valid JSON: ", error));
+        Result<JsonDocument> strict = parseWithNlohmann(text);
+        if (!strict) {
+            errors.add(concat("not valid JSON: ", strict.error()));
             return std::nullopt;
         }
+        document = std::move(strict).value();
     }
     const std::vector<std::string> duplicates = duplicateKeys(document->root());
     if (!duplicates.empty()) {

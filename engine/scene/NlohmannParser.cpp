@@ -77,18 +77,15 @@ private:
 
 } // namespace
 
-std::optional<JsonDocument> parseWithNlohmann(std::string_view text, std::string& error) {
+Result<JsonDocument> parseWithNlohmann(std::string_view text) {
     JsonDocumentBuilder builder(text.size());
     Events events(builder);
     try {
-        if (!json::sax_parse(text.begin(), text.end(), &events, json::input_format_t::json, true, false)) {
-            error = events.error();
-            return std::nullopt;
-        }
+        if (!json::sax_parse(text.begin(), text.end(), &events, json::input_format_t::json, true, false))
+            return Failure{events.error()};
         return builder.finish();
     } catch (const std::exception& e) {
-        error = e.what();
-        return std::nullopt;
+        return Failure{e.what()};
     }
 }
 

@@ -3,15 +3,13 @@
 // the texts simdjson refuses: it reads those that are valid JSON all the same, and for the
 // others says where and why ("parse error at line 2, column 5: syntax error while parsing
 // object key - unexpected '}'; expected string literal"). Keys given twice are kept.
-#include <optional>
-#include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
 #include "engine/scene/JsonDocument.h"
 
 namespace engine {
 
-// nullopt with the reason in `error`.
-std::optional<JsonDocument> parseWithNlohmann(std::string_view text, std::string& error);
+Result<JsonDocument> parseWithNlohmann(std::string_view text);
 
 } // namespace engine
