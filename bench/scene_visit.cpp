@@ -75,8 +75,8 @@ public:
         return result;
     }
     std::string firstScene() const override { return files_->firstScene(); }
-    engine::SceneObject* templateRoot(const std::string& name, std::string& error) override {
-        return files_->templateRoot(name, error);
+    engine::Result<engine::SceneObject*> templateRoot(const std::string& name) override {
+        return files_->templateRoot(name);
     }
     engine::SceneFileSource& files() { return *files_; }
 

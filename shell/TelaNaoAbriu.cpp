@@ -26,14 +26,17 @@ constexpr int kNaFrente = 32767;
 
 // The content's message box, or one made in code when that cannot be built.
 Msg& novaCaixa(engine::World& world) {
+    engine::Result<engine::SceneObject*> modelo = engine::Failure{};
+    if (world.sceneSource()) modelo = world.sceneSource()->templateRoot("CaixaMsg");
     std::string erro;
-    engine::SceneObject* modelo = world.sceneSource() ? world.sceneSource()->templateRoot("CaixaMsg", erro) : nullptr;
     if (modelo) {
-        engine::SceneObject& caixa = world.instantiate(*modelo);
+        engine::SceneObject& caixa = world.instantiate(**modelo);
         caixa.setActive(true);
         if (auto* msg = caixa.getComponentInChildren<Msg>()) return *msg;
         world.destroy(caixa);
         erro = "o modelo CaixaMsg não tem Msg";
+    } else {
+        erro = modelo.error();
     }
     engine::Log::warning(engine::concat("TelaNaoAbriu: sem a caixa do conteúdo (", erro, "); uma caixa simples serve"));
     return CaixaSimples::cria(world);

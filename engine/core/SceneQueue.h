@@ -25,11 +25,10 @@ public:
     virtual Result<> build(const std::string& name, Scene& scene) = 0;
     // The scene the app opens first.
     virtual std::string firstScene() const = 0;
-    // An object template's root, for code that instances one by name; nullptr (and why) when
-    // there is none. Scene files have templates; a test's builder need not.
-    virtual SceneObject* templateRoot(const std::string& name, std::string& error) {
-        error = "no template \"" + name + "\" here";
-        return nullptr;
+    // An object template's root, for code that instances one by name; fails when there is
+    // none. Scene files have templates; a test's builder need not.
+    virtual Result<SceneObject*> templateRoot(const std::string& name) {
+        return Failure{"no template \"" + name + "\" here"};
     }
 };
 

@@ -112,15 +112,14 @@ std::string JsonFieldReader::resolveObject(const JsonValue& value, bool allowTem
         const JsonValue* v = value.size() == 1 ? value.find(key) : nullptr;
         return v && v->isString() ? v : nullptr;
     };
-    std::string why;
-    if (const JsonValue* ref = only("ref")) {
-        out = scope_.object(ref->asString(), why);
-        return out ? std::string() : why;
-    }
-    if (const JsonValue* name = allowTemplate ? only("template") : nullptr) {
-        out = scope_.templateRoot(name->asString(), why);
-        return out ? std::string() : why;
-    }
+    auto take = [&](Result<SceneObject*> found) {
+        if (!found) return found.error();
+        out = *found;
+        return std::string();
+    };
+    if (const JsonValue* ref = only("ref")) return take(scope_.object(ref->asString()));
+    if (const JsonValue* name = allowTemplate ? only("template") : nullptr)
+        return take(scope_.templateRoot(name->asString()));
     return concat("expected ", allowTemplate ? "{\"ref\": path}, {\"template\": name} or null" : "{\"ref\": path}",
                   ", got ", describeJson(value));
 }

@@ -189,21 +189,15 @@ void ObjectTreeBuilder::addComponents(SceneObject& object, const JsonValue& list
     }
 }
 
-SceneObject* ObjectTreeBuilder::object(std::string_view path, std::string& why) {
-    if (path.empty()) {
-        why = "empty reference path";
-        return nullptr;
-    }
+Result<SceneObject*> ObjectTreeBuilder::object(std::string_view path) {
+    if (path.empty()) return Failure{"empty reference path"};
     // Several fields often name the same object; the tree does not change while references resolve.
     std::string key(path);
     if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
     SceneObject* current = nullptr;
     std::string_view rest = path;
     if (paths_ == Paths::FromTemplateRoot) {
-        if (roots_.empty()) {
-            why = "this template has no root";
-            return nullptr;
-        }
+        if (roots_.empty()) return Failure{"this template has no root"};
         current = roots_.front().get();
         if (path == ".") return current;
     }
@@ -223,8 +217,7 @@ SceneObject* ObjectTreeBuilder::object(std::string_view path, std::string& why) 
                 reason = concat(where, " has no object \"", step, "\"");
             else
                 reason = concat(where, " has ", count, " objects named \"", step, "\"");
-            why = concat("reference \"", path, "\" leads nowhere: ", reason);
-            return nullptr;
+            return Failure{concat("reference \"", path, "\" leads nowhere: ", reason)};
         }
         current = next;
         if (slash == std::string_view::npos) {
@@ -235,12 +228,9 @@ SceneObject* ObjectTreeBuilder::object(std::string_view path, std::string& why) 
     }
 }
 
-SceneObject* ObjectTreeBuilder::templateRoot(std::string_view name, std::string& why) {
-    if (!templates_) {
-        why = "no templates here";
-        return nullptr;
-    }
-    return templates_->templateRoot(name, errors_, why);
+Result<SceneObject*> ObjectTreeBuilder::templateRoot(std::string_view name) {
+    if (!templates_) return Failure{"no templates here"};
+    return templates_->templateRoot(name, errors_);
 }
 
 } // namespace engine

@@ -20,9 +20,9 @@ namespace engine {
 class TemplateLibrary {
 public:
     virtual ~TemplateLibrary() = default;
-    // The root of a template, loaded on first use; nullptr with the reason in `why`, the template
-    // file's own errors added to `errors`.
-    virtual SceneObject* templateRoot(std::string_view name, LoadErrors& errors, std::string& why) = 0;
+    // The root of a template, loaded on first use; on a failure the template file's own errors
+    // are added to `errors`.
+    virtual Result<SceneObject*> templateRoot(std::string_view name, LoadErrors& errors) = 0;
 };
 
 class ObjectTreeBuilder final : private ReferenceScope {
@@ -50,8 +50,8 @@ private:
         std::string objectPath;
     };
 
-    SceneObject* object(std::string_view path, std::string& why) override;
-    SceneObject* templateRoot(std::string_view name, std::string& why) override;
+    Result<SceneObject*> object(std::string_view path) override;
+    Result<SceneObject*> templateRoot(std::string_view name) override;
     std::shared_ptr<SceneObject> build(const JsonValue& description, SceneObject* parent, std::size_t index,
                                        std::string_view rootWhere, int depth);
     void place(SceneObject& object, const JsonValue& description, const std::string& path);

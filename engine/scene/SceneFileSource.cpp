@@ -126,36 +126,26 @@ Result<> SceneFileSource::build(const std::string& name, Scene& scene) {
     return {};
 }
 
-SceneObject* SceneFileSource::templateRoot(const std::string& name, std::string& error) {
+Result<SceneObject*> SceneFileSource::templateRoot(const std::string& name) {
     if (depth_ == 0) failed_.clear();
     LoadErrors errors(shown(templateFile(name)));
-    std::string why;
-    SceneObject* root = templateRoot(std::string_view(name), errors, why);
-    if (!root) error = errors.empty() ? why : concat(why, "\n", errors.text());
+    Result<SceneObject*> root = templateRoot(std::string_view(name), errors);
+    if (!root && !errors.empty()) return Failure{concat(root.error(), "\n", errors.text())};
     return root;
 }
 
-SceneObject* SceneFileSource::templateRoot(std::string_view name, LoadErrors& errors, std::string& why) {
-    if (!isPlainName(name)) {
-        why = concat("\"", name, "\" is not a template name");
-        return nullptr;
-    }
+Result<SceneObject*> SceneFileSource::templateRoot(std::string_view name, LoadErrors& errors) {
+    if (!isPlainName(name)) return Failure{concat("\"", name, "\" is not a template name")};
     if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
     if (auto it = building_.find(name); it != building_.end()) return it->second.get();
-    if (failed_.count(name)) {
-        why = concat("template \"", name, "\" has errors");
-        return nullptr;
-    }
+    if (failed_.count(name)) return Failure{concat("template \"", name, "\" has errors")};
     const fs::path file = templateFile(name);
     if (!isFile(file)) {
         failed_.emplace(name);
-        why = concat("unknown template \"", name, "\" (no file ", shown(file), ")");
-        return nullptr;
+        return Failure{concat("unknown template \"", name, "\" (no file ", shown(file), ")")};
     }
-    if (depth_ >= kMaxTemplateDepth) {
-        why = concat("templates use templates deeper than ", kMaxTemplateDepth, " levels");
-        return nullptr;
-    }
+    if (depth_ >= kMaxTemplateDepth)
+        return Failure{concat("templates use templates deeper than ", kMaxTemplateDepth, " levels")};
 
     LoadErrors own(shown(file));
     const std::size_t cachedBefore = cachedInOrder_.size();
@@ -198,8 +188,7 @@ SceneObject* SceneFileSource::templateRoot(std::string_view name, LoadErrors& er
     }
     failed_.emplace(name);
     errors.append(own);
-    why = concat("template \"", name, "\" has errors");
-    return nullptr;
+    return Failure{concat("template \"", name, "\" has errors")};
 }
 
 } // namespace engine

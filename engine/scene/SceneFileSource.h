@@ -38,15 +38,15 @@ public:
     std::filesystem::path sceneFile(std::string_view name) const;
     std::filesystem::path templateFile(std::string_view name) const;
 
-    // A template's root, loaded once; nullptr with every error in `error`.
-    SceneObject* templateRoot(const std::string& name, std::string& error) override;
+    // A template's root, loaded once; a failure carries every error.
+    Result<SceneObject*> templateRoot(const std::string& name) override;
     bool hasCachedTemplate(std::string_view name) const { return templates_.count(std::string(name)) != 0; }
 
     // Scene and template names are plain file names: no '/', '\', NUL, "." or "..".
     static bool isPlainName(std::string_view name);
 
 private:
-    SceneObject* templateRoot(std::string_view name, LoadErrors& errors, std::string& why) override;
+    Result<SceneObject*> templateRoot(std::string_view name, LoadErrors& errors) override;
     void readBuildOrder();
     // A file's name in messages.
     std::string shown(const std::filesystem::path& file) const;

@@ -26,8 +26,8 @@ public:
         return shipped_->build(name, scene);
     }
     std::string firstScene() const override { return shipped_->firstScene(); }
-    engine::SceneObject* templateRoot(const std::string& name, std::string& error) override {
-        return shipped_->templateRoot(name, error);
+    engine::Result<engine::SceneObject*> templateRoot(const std::string& name) override {
+        return shipped_->templateRoot(name);
     }
 
 private:

@@ -171,10 +171,9 @@ protected:
     }
     // An activity template as it ships in the content folder.
     SceneObject& shipped(const std::string& name) {
-        std::string error;
-        SceneObject* root = shippedTemplates.templateRoot(name, error);
-        if (!root) throw std::runtime_error("template " + name + ": " + error);
-        return *root;
+        auto root = shippedTemplates.templateRoot(name);
+        if (!root) throw std::runtime_error("template " + name + ": " + root.error());
+        return **root;
     }
 
     void frame() {

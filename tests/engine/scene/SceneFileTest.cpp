@@ -282,10 +282,10 @@ TEST(SceneFile, TemplatesLoadOnceAndScenesReopen) {
     f.world.frame(1.0 / 60);
     EXPECT_EQ(f.world.activeSceneName(), "Menu");
     EXPECT_EQ(f.world.find("Canvas")->getComponent<Panel>()->model.get(), first);
-    std::string error;
-    EXPECT_EQ(f.source->templateRoot("Card", error), first);
-    EXPECT_EQ(f.source->templateRoot("Nothing", error), nullptr);
-    EXPECT_NE(error.find("unknown template \"Nothing\""), std::string::npos) << error;
+    EXPECT_EQ(f.source->templateRoot("Card").value(), first);
+    const auto nothing = f.source->templateRoot("Nothing");
+    ASSERT_FALSE(nothing);
+    EXPECT_NE(nothing.error().find("unknown template \"Nothing\""), std::string::npos) << nothing.error();
 }
 
 TEST(SceneFile, BuildListGivesTheOrderAndTheFirstScene) {
