@@ -97,17 +97,12 @@ std::string tooLarge(FrameSize size, const FrameBound& bound) {
 
 // Opens the file's container. With a bound, a video stream whose header gives frames the bound
 // refuses ends it here, before FFmpeg decodes a frame to learn about the streams.
-FormatPtr openContainer(const std::filesystem::path& path, std::string& error, const FrameBound* bound = nullptr) {
+Result<FormatPtr> openContainer(const std::filesystem::path& path, const FrameBound* bound = nullptr) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
-        return nullptr;
-    }
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Failure{std::filesystem::exists(path, ec) ? "not a regular file" : "no such file"};
     AVFormatContext* raw = avformat_alloc_context();
-    if (!raw) {
-        error = "out of memory";
-        return nullptr;
-    }
+    if (!raw) return Failure{"out of memory"};
     raw->format_whitelist = av_strdup(kDemuxers);
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
@@ -115,10 +110,7 @@ FormatPtr openContainer(const std::filesystem::path& path, std::string& error, c
     const std::string url = "file:" + std::filesystem::absolute(path, ec).string();
     const int opened = avformat_open_input(&raw, url.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0) {  // avformat_open_input frees the context on failure
-        error = avError(opened);
-        return nullptr;
-    }
+    if (opened < 0) return Failure{avError(opened)};  // avformat_open_input frees the context on failure
     FormatPtr format(raw);
     std::vector<AVDictionary*> streamOptions(format->nb_streams, nullptr);
     if (bound) {
@@ -126,59 +118,38 @@ FormatPtr openContainer(const std::filesystem::path& path, std::string& error, c
             const AVStream* stream = format->streams[i];
             if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
             const FrameSize size = headerSize(stream);
-            if (size.width > 0 && size.height > 0 && !bound->fit(size)) {
-                error = tooLarge(size, *bound);
-                return nullptr;
-            }
+            if (size.width > 0 && size.height > 0 && !bound->fit(size)) return Failure{tooLarge(size, *bound)};
             // A frame that turns out larger than the header said is not made while probing either.
             av_dict_set_int(&streamOptions[i], "max_pixels", static_cast<std::int64_t>(bound->refusedPast()), 0);
         }
     }
     const int found = avformat_find_stream_info(format.get(), streamOptions.empty() ? nullptr : streamOptions.data());
     for (AVDictionary*& d : streamOptions) av_dict_free(&d);
-    if (found < 0) {
-        error = avError(found);
-        return nullptr;
-    }
+    if (found < 0) return Failure{avError(found)};
     return format;
 }
 
 // `maxPixels` (when above 0): frames the decoder refuses to make, whatever the stream says later.
-CodecPtr openCodec(const AVStream* stream, std::string& error, std::int64_t maxPixels = 0) {
+Result<CodecPtr> openCodec(const AVStream* stream, std::int64_t maxPixels = 0) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec) {
-        error = concat("no decoder for codec '", avcodec_get_name(stream->codecpar->codec_id), "'");
-        return nullptr;
-    }
+    if (!codec) return Failure{concat("no decoder for codec '", avcodec_get_name(stream->codecpar->codec_id), "'")};
     CodecPtr context(avcodec_alloc_context3(codec));
-    if (!context) {
-        error = "out of memory";
-        return nullptr;
-    }
-    if (const int r = avcodec_parameters_to_context(context.get(), stream->codecpar); r < 0) {
-        error = avError(r);
-        return nullptr;
-    }
+    if (!context) return Failure{"out of memory"};
+    if (const int r = avcodec_parameters_to_context(context.get(), stream->codecpar); r < 0) return Failure{avError(r)};
     context->pkt_timebase = stream->time_base;
     if (maxPixels > 0) context->max_pixels = maxPixels;
-    if (const int r = avcodec_open2(context.get(), codec, nullptr); r < 0) {
-        error = avError(r);
-        return nullptr;
-    }
+    if (const int r = avcodec_open2(context.get(), codec, nullptr); r < 0) return Failure{avError(r)};
     return context;
 }
 
-// Decodes the file's best sound track into `out`, resampled to `format`. False with `error` when
-// there is a track that cannot be read; true with nothing in `out` when there is no track.
-bool decodeSoundTrack(const std::filesystem::path& path, const PcmFormat& format, std::vector<std::uint8_t>& out,
-                      std::string& error) {
-    FormatPtr container = openContainer(path, error);
-    if (!container) return false;
+// Decodes the file's best sound track into `out`, resampled to `format`. Fails when there is a
+// track that cannot be read; succeeds with nothing in `out` when there is no track.
+Result<> decodeSoundTrack(const std::filesystem::path& path, const PcmFormat& format, std::vector<std::uint8_t>& out) {
+    MEADOW_TRY_VALUE(container, openContainer(path));
     const int index = av_find_best_stream(container.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (index < 0) return true;
+    if (index < 0) return {};
     const AVStream* stream = container->streams[index];
-    CodecPtr codec = openCodec(stream, error);
-    if (!codec) return false;
+    MEADOW_TRY_VALUE(codec, openCodec(stream));
 
     AVChannelLayout outLayout;
     av_channel_layout_default(&outLayout, format.channels);
@@ -193,9 +164,9 @@ bool decodeSoundTrack(const std::filesystem::path& path, const PcmFormat& format
     bool truncated = false;
 
     // Appends what the resampler gives for `frame` (nullptr drains it).
-    auto convert = [&](const AVFrame* in) -> bool {
+    auto convert = [&](const AVFrame* in) -> Result<> {
         if (!resampler) {
-            if (!in) return true;
+            if (!in) return {};
             AVChannelLayout inLayout;
             if (in->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
                 av_channel_layout_default(&inLayout, in->ch_layout.nb_channels);
@@ -207,14 +178,11 @@ bool decodeSoundTrack(const std::filesystem::path& path, const PcmFormat& format
             av_channel_layout_uninit(&inLayout);
             resampler.reset(raw);
             if (r >= 0) r = swr_init(raw);
-            if (r < 0) {
-                error = concat("cannot resample the sound: ", avError(r));
-                return false;
-            }
+            if (r < 0) return Failure{concat("cannot resample the sound: ", avError(r))};
         }
         const int inSamples = in ? in->nb_samples : 0;
         const int room = swr_get_out_samples(resampler.get(), inSamples);
-        if (room <= 0) return true;
+        if (room <= 0) return {};
         const std::size_t old = out.size();
         out.resize(old + static_cast<std::size_t>(room) * frameBytes);
         std::uint8_t* target = out.data() + old;
@@ -225,15 +193,15 @@ bool decodeSoundTrack(const std::filesystem::path& path, const PcmFormat& format
             out.resize(maxBytes);
             truncated = true;
         }
-        return true;
+        return {};
     };
-    auto drain = [&]() -> bool {
+    auto drain = [&]() -> Result<> {
         while (!truncated && avcodec_receive_frame(codec.get(), frame.get()) == 0) {
-            const bool ok = convert(frame.get());
+            Result<> converted = convert(frame.get());
             av_frame_unref(frame.get());
-            if (!ok) return false;
+            MEADOW_TRY(converted);
         }
-        return true;
+        return {};
     };
 
     while (!truncated && av_read_frame(container.get(), packet.get()) >= 0) {
@@ -242,16 +210,16 @@ bool decodeSoundTrack(const std::filesystem::path& path, const PcmFormat& format
             if (avcodec_send_packet(codec.get(), packet.get()) < 0) t_lastAvMessage.clear();
         }
         av_packet_unref(packet.get());
-        if (!drain()) return false;
+        MEADOW_TRY(drain());
     }
     avcodec_send_packet(codec.get(), nullptr);
-    if (!drain()) return false;
-    if (!truncated && !convert(nullptr)) return false;
+    MEADOW_TRY(drain());
+    if (!truncated) MEADOW_TRY(convert(nullptr));
     av_channel_layout_uninit(&outLayout);
     if (truncated)
         Log::warning(concat("movie: the sound of '", path.string(), "' is longer than ", VideoDecoder::kMaxAudioSeconds,
                             " s; the rest is cut"));
-    return true;
+    return {};
 }
 
 struct Av {
@@ -272,8 +240,8 @@ struct Av {
 
 class FfmpegVideoDecoder final : public VideoDecoder {
 public:
-    static std::unique_ptr<VideoDecoder> open(const std::filesystem::path& path, const PcmFormat& audioFormat,
-                                              std::string* error, FrameBound bound);
+    static Result<std::unique_ptr<VideoDecoder>> open(const std::filesystem::path& path, const PcmFormat& audioFormat,
+                                                      FrameBound bound);
 
     std::optional<double> peek() override;
     bool take(Image& into) override;
@@ -282,7 +250,7 @@ public:
     bool rewind() override;
 
 private:
-    bool openVideo(const FrameBound& bound, std::string& error);
+    Result<> openVideo(const FrameBound& bound);
     bool decodeAhead();
     void convert(const AVFrame& frame, Image& into);
     void noteDamage(const std::string& why);
@@ -291,51 +259,42 @@ private:
     bool warnedDamage_ = false;
 };
 
-std::unique_ptr<VideoDecoder> FfmpegVideoDecoder::open(const std::filesystem::path& path, const PcmFormat& audioFormat,
-                                                       std::string* error, FrameBound bound) {
+Result<std::unique_ptr<VideoDecoder>> FfmpegVideoDecoder::open(const std::filesystem::path& path,
+                                                               const PcmFormat& audioFormat, FrameBound bound) {
     installAvLog();
     std::unique_ptr<FfmpegVideoDecoder> decoder(new FfmpegVideoDecoder());
     decoder->path_ = path;
     decoder->audioFormat_ = audioFormat;
-    std::string why;
-    if (audioFormat.frequency <= 0 || audioFormat.channels <= 0 || audioFormat.channels > 8) {
-        why = concat("unusable sound format (", audioFormat.frequency, " Hz, ", audioFormat.channels, " channels)");
-    } else if (decoder->openVideo(bound, why)) {
-        std::string soundError;
-        if (!decodeSoundTrack(path, audioFormat, *decoder->audio_, soundError)) {
+    Result<> video = Failure{
+        concat("unusable sound format (", audioFormat.frequency, " Hz, ", audioFormat.channels, " channels)")};
+    if (audioFormat.frequency > 0 && audioFormat.channels > 0 && audioFormat.channels <= 8)
+        video = decoder->openVideo(bound);
+    if (video) {
+        if (const Result<> sound = decodeSoundTrack(path, audioFormat, *decoder->audio_); !sound) {
             decoder->audio_->clear();
-            Log::warning(concat("movie: the sound of '", path.string(), "' cannot be read (", soundError,
+            Log::warning(concat("movie: the sound of '", path.string(), "' cannot be read (", sound.error(),
                                 "); it plays silent"));
         }
-        return decoder;
+        return std::unique_ptr<VideoDecoder>(std::move(decoder));
     }
-    Log::error(concat("movie: cannot open '", path.string(), "': ", why));
-    if (error) *error = why;
-    return nullptr;
+    Log::error(concat("movie: cannot open '", path.string(), "': ", video.error()));
+    return video.failure();
 }
 
-bool FfmpegVideoDecoder::openVideo(const FrameBound& bound, std::string& error) {
+Result<> FfmpegVideoDecoder::openVideo(const FrameBound& bound) {
     av_ = std::make_unique<Av>();
-    av_->format = openContainer(path_, error, &bound);
-    if (!av_->format) return false;
+    MEADOW_TRY_VALUE(format, openContainer(path_, &bound));
+    av_->format = std::move(format);
     const int index = av_find_best_stream(av_->format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (index < 0) {
-        error = "no video stream";
-        return false;
-    }
+    if (index < 0) return Failure{"no video stream"};
     AVStream* stream = av_->format->streams[index];
-    av_->codec = openCodec(stream, error, static_cast<std::int64_t>(bound.refusedPast()));
-    if (!av_->codec) return false;
+    MEADOW_TRY_VALUE(codec, openCodec(stream, static_cast<std::int64_t>(bound.refusedPast())));
+    av_->codec = std::move(codec);
     const FrameSize coded{av_->codec->width, av_->codec->height};
-    if (coded.width <= 0 || coded.height <= 0 || coded.width > Image::kMaxSide || coded.height > Image::kMaxSide) {
-        error = concat("unusable picture size ", coded.width, "x", coded.height);
-        return false;
-    }
+    if (coded.width <= 0 || coded.height <= 0 || coded.width > Image::kMaxSide || coded.height > Image::kMaxSide)
+        return Failure{concat("unusable picture size ", coded.width, "x", coded.height)};
     const std::optional<FrameSize> shown = bound.fit(coded);
-    if (!shown) {
-        error = tooLarge(coded, bound);
-        return false;
-    }
+    if (!shown) return Failure{tooLarge(coded, bound)};
     width_ = shown->width;
     height_ = shown->height;
     if (*shown != coded)
@@ -350,7 +309,7 @@ bool FfmpegVideoDecoder::openVideo(const FrameBound& bound, std::string& error) 
         duration_ = double(stream->duration) * av_q2d(stream->time_base);
     else if (av_->format->duration != AV_NOPTS_VALUE && av_->format->duration > 0)
         duration_ = double(av_->format->duration) / AV_TIME_BASE;
-    return true;
+    return {};
 }
 
 void FfmpegVideoDecoder::noteDamage(const std::string& why) {

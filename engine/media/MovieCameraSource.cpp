@@ -37,13 +37,12 @@ private:
 } // namespace
 
 std::unique_ptr<CameraSource> openMovieSource(const std::string& path) {
-    std::string error;
-    auto decoder = VideoDecoder::open(path, {}, &error, FrameBound::camera());
+    auto decoder = VideoDecoder::open(path, {}, FrameBound::camera());
     if (!decoder) {
-        Log::warning(concat("camera: the movie ", path, " cannot be played: ", error));
+        Log::warning(concat("camera: the movie ", path, " cannot be played: ", decoder.error()));
         return nullptr;
     }
-    return std::make_unique<MovieCameraSource>(std::move(decoder));
+    return std::make_unique<MovieCameraSource>(std::move(decoder).value());
 }
 
 } // namespace engine

@@ -20,13 +20,12 @@ int PcmFormat::bytesPerSample() const {
     return 2;
 }
 
-std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& path, const PcmFormat& audioFormat,
-                                                 std::string* error, FrameBound bound) {
-    if (Opener* open = opener.get()) return open(path, audioFormat, error, bound);
+Result<std::unique_ptr<VideoDecoder>> VideoDecoder::open(const std::filesystem::path& path,
+                                                         const PcmFormat& audioFormat, FrameBound bound) {
+    if (Opener* open = opener.get()) return open(path, audioFormat, bound);
     const std::string why = "movies cannot be decoded without the engine's module";
     Log::error(concat("movie: cannot open '", path.string(), "': ", why));
-    if (error) *error = why;
-    return nullptr;
+    return Failure{why};
 }
 
 void VideoDecoder::provideOpener(Opener* open) { opener.provide(open); }

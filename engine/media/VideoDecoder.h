@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/media/FrameBound.h"
 #include "engine/media/Image.h"
 
@@ -42,14 +43,14 @@ public:
     // Longer sound tracks are cut here (with a log line) rather than filling memory.
     static constexpr double kMaxAudioSeconds = 600;
 
-    // nullptr, a log line and `error` (when given) set when the file is missing, damaged, has no
-    // video stream or frames that `bound` refuses. Frames past `bound` come out scaled down to
+    // Fails, with a log line, when the file is missing, damaged, has no video stream or frames
+    // that `bound` refuses. Frames past `bound` come out scaled down to
     // fit it (width() and height() say the size they come at; one log line says so). A sound
     // track that cannot be decoded only costs the sound (logged).
     // Without the late module (engine/platform/LateModule.h) no file opens.
-    static std::unique_ptr<VideoDecoder> open(const std::filesystem::path& path, const PcmFormat& audioFormat = {},
-                                              std::string* error = nullptr, FrameBound bound = {});
-    using Opener = std::unique_ptr<VideoDecoder>(const std::filesystem::path&, const PcmFormat&, std::string*, FrameBound);
+    static Result<std::unique_ptr<VideoDecoder>> open(const std::filesystem::path& path,
+                                                      const PcmFormat& audioFormat = {}, FrameBound bound = {});
+    using Opener = Result<std::unique_ptr<VideoDecoder>>(const std::filesystem::path&, const PcmFormat&, FrameBound);
     // The decoder's maker gives itself here as the module loads.
     static void provideOpener(Opener* opener);
 

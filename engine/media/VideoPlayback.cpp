@@ -16,9 +16,10 @@ bool VideoPlayback::open(const std::filesystem::path& file, std::shared_ptr<Text
     close();
     // Frames past the screen are scaled down to it while they are decoded.
     const Vec2 screen = Input::screenSize();
-    decoder_ = VideoDecoder::open(file, VideoSound::deviceFormat(), nullptr,
-                                  FrameBound::screen(static_cast<int>(screen.x), static_cast<int>(screen.y)));
-    if (!decoder_) return false;
+    auto opened = VideoDecoder::open(file, VideoSound::deviceFormat(),
+                                     FrameBound::screen(static_cast<int>(screen.x), static_cast<int>(screen.y)));
+    if (!opened) return false;
+    decoder_ = std::move(opened).value();
     writeFrames_ = writeFrames;
     length_ = decoder_->duration();
     sound_ = VideoSound(decoder_->audioBuffer(), decoder_->audioFormat(), file.filename().string());

@@ -30,8 +30,9 @@ protected:
 
 TEST_F(VideoDecoderTest, FramesComeInOrderWithTheirTimesColoursAndSize) {
     const auto path = clip({.width = 64, .height = 36, .fps = 10, .colours = kPalette});
-    auto decoder = VideoDecoder::open(path);
-    ASSERT_TRUE(decoder);
+    auto opened = VideoDecoder::open(path);
+    ASSERT_TRUE(opened) << opened.error();
+    auto decoder = std::move(opened).value();
     EXPECT_EQ(decoder->width(), 64);
     EXPECT_EQ(decoder->height(), 36);
     EXPECT_NEAR(decoder->frameRate(), 10.0, 1e-9);
@@ -67,8 +68,9 @@ TEST_F(VideoDecoderTest, FramesComeInOrderWithTheirTimesColoursAndSize) {
 
 TEST_F(VideoDecoderTest, TakeDueConvertsOnlyTheNewestFrameDue) {
     const auto path = clip({.fps = 10, .colours = kPalette});
-    auto decoder = VideoDecoder::open(path);
-    ASSERT_TRUE(decoder);
+    auto opened = VideoDecoder::open(path);
+    ASSERT_TRUE(opened) << opened.error();
+    auto decoder = std::move(opened).value();
     engine::Image into(64, 36, {1, 2, 3, 4});
     const engine::Image untouched = into;
 
@@ -92,8 +94,9 @@ TEST_F(VideoDecoderTest, SoundIsResampledToTheAskedFormatForTheClipsLength) {
     const auto path = clip({.fps = 10, .colours = std::vector(10, kPalette[0]), .soundSeconds = 1.0,
                             .soundRate = 48000, .soundChannels = 1});
     const PcmFormat format{44100, 2, PcmFormat::Sample::S16};
-    auto decoder = VideoDecoder::open(path, format);
-    ASSERT_TRUE(decoder);
+    auto opened = VideoDecoder::open(path, format);
+    ASSERT_TRUE(opened) << opened.error();
+    auto decoder = std::move(opened).value();
     ASSERT_TRUE(decoder->hasAudio());
     EXPECT_EQ(decoder->audioFormat(), format);
     EXPECT_EQ(decoder->audio().size() % 4, 0u);
@@ -116,8 +119,9 @@ TEST_F(VideoDecoderTest, SoundIsResampledToTheAskedFormatForTheClipsLength) {
     EXPECT_TRUE(channelsAgree);
 
     // Another format: float mono at the source rate.
-    auto floats = VideoDecoder::open(path, {48000, 1, PcmFormat::Sample::F32});
-    ASSERT_TRUE(floats);
+    auto openedFloats = VideoDecoder::open(path, {48000, 1, PcmFormat::Sample::F32});
+    ASSERT_TRUE(openedFloats) << openedFloats.error();
+    auto floats = std::move(openedFloats).value();
     EXPECT_EQ(floats->audio().size() % 4, 0u);
     EXPECT_NEAR(floats->audioSeconds(), 1.0, 0.03);
 }
@@ -145,20 +149,19 @@ TEST_F(VideoDecoderTest, UnusableFilesGiveAClearErrorAndALogLine) {
     };
     for (const Case& c : cases) {
         engine::Log::clear();
-        std::string error;
-        auto decoder = VideoDecoder::open(c.path, {}, &error);
-        EXPECT_FALSE(decoder) << c.path;
-        EXPECT_FALSE(error.empty()) << c.path;
+        auto decoder = VideoDecoder::open(c.path);
+        ASSERT_FALSE(decoder) << c.path;
+        EXPECT_FALSE(decoder.error().empty()) << c.path;
         if (!c.why.empty()) {
-            EXPECT_NE(error.find(c.why), std::string::npos) << error;
+            EXPECT_NE(decoder.error().find(c.why), std::string::npos) << decoder.error();
         }
         EXPECT_TRUE(engine::Log::contains("movie: cannot open '" + c.path.string() + "'")) << c.path;
     }
 
     // An unusable sound format is refused before the file is read.
-    std::string error;
-    EXPECT_FALSE(VideoDecoder::open(good, {0, 2, PcmFormat::Sample::S16}, &error));
-    EXPECT_NE(error.find("sound format"), std::string::npos);
+    auto silent = VideoDecoder::open(good, {0, 2, PcmFormat::Sample::S16});
+    ASSERT_FALSE(silent);
+    EXPECT_NE(silent.error().find("sound format"), std::string::npos);
 }
 
 TEST_F(VideoDecoderTest, MoviePathsStayInsideTheMoviesFolder) {
@@ -182,8 +185,9 @@ TEST(ContentMovies, OpenWithPictureAndSound) {
         const auto path = engine::moviesFolder() / name;
         if (!std::filesystem::exists(path)) continue;
         ++found;
-        auto decoder = VideoDecoder::open(path);
-        ASSERT_TRUE(decoder) << name;
+        auto opened = VideoDecoder::open(path);
+        ASSERT_TRUE(opened) << name << ": " << opened.error();
+        auto decoder = std::move(opened).value();
         EXPECT_GT(decoder->duration(), 0.5) << name;
         EXPECT_TRUE(decoder->hasAudio()) << name;
         EXPECT_NEAR(decoder->audioSeconds(), decoder->duration(), 0.25) << name;
@@ -236,14 +240,14 @@ TEST(FrameBounds, MoviesPastTheirBoundAreScaledDownWhileDecodedOrRefused) {
     };
     for (const auto& m : movies) {
         engine::Log::clear();
-        std::string error;
-        auto decoder = VideoDecoder::open(fixtures / m.file, {}, &error, m.bound);
+        auto opened = VideoDecoder::open(fixtures / m.file, {}, m.bound);
         if (!m.frames) {
-            EXPECT_FALSE(decoder) << m.file;
-            EXPECT_NE(error.find("8192x8192"), std::string::npos) << error;
+            ASSERT_FALSE(opened) << m.file;
+            EXPECT_NE(opened.error().find("8192x8192"), std::string::npos) << opened.error();
             continue;
         }
-        ASSERT_TRUE(decoder) << m.file << ": " << error;
+        ASSERT_TRUE(opened) << m.file << ": " << opened.error();
+        auto decoder = std::move(opened).value();
         EXPECT_EQ((FrameSize{decoder->width(), decoder->height()}), *m.frames) << m.file;
         EXPECT_TRUE(engine::Log::contains("scaled down")) << m.file;
         auto frame = decoder->next();
