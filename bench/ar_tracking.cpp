@@ -405,7 +405,8 @@ int main(int argc, char** argv) {
     const auto trainBegan = Clock::now();
     for (int i = 1; i <= 10; ++i) {
         pictures.push_back(synthetic::loadPage("Pagina" + std::to_string(i)));
-        db->add({"Pagina" + std::to_string(i), pictures.back(), 0.20});
+        if (auto added = db->add({"Pagina" + std::to_string(i), pictures.back(), 0.20}); !added)
+            std::fprintf(stderr, "Pagina%d cannot be tracked: %s\n", i, added.error().c_str());
     }
     std::printf("training 10 pages: %.0f ms, %zu descriptors, matcher %s\n", ms(trainBegan, Clock::now()), db->featureCount(),
                 hammingPathName(db->pages().front().matcher.path()));

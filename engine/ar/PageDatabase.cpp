@@ -76,13 +76,10 @@ std::array<cv::Point2f, 4> TrainedPage::corners() const {
     return {cv::Point2f(0, 0), cv::Point2f(w, 0), cv::Point2f(w, h), cv::Point2f(0, h)};
 }
 
-bool PageDatabase::add(const PagePicture& picture, std::string* error) {
-    auto fail = [&](const char* why) {
-        if (error) *error = why;
-        return false;
-    };
-    if (picture.gray.empty() || picture.gray.type() != CV_8UC1) return fail("the picture is empty or not 8-bit gray");
-    if (picture.widthMeters <= 0) return fail("the page width must be above 0");
+Result<> PageDatabase::add(const PagePicture& picture) {
+    if (picture.gray.empty() || picture.gray.type() != CV_8UC1)
+        return Failure{"the picture is empty or not 8-bit gray"};
+    if (picture.widthMeters <= 0) return Failure{"the page width must be above 0"};
 
     TrainedPage page;
     page.name = picture.name;
@@ -115,14 +112,14 @@ bool PageDatabase::add(const PagePicture& picture, std::string* error) {
             addFarView(page, far, h, size, scale, descriptors);
         }
     }
-    if (descriptors.rows < 100) return fail("the picture has too little texture to be recognised");
+    if (descriptors.rows < 100) return Failure{"the picture has too little texture to be recognised"};
 
     // Spots for the alignment: corners of strong texture, kept away from the page's edge where
     // the camera sees the desk, not the page.
     cv::Mat inside(page.image.size(), CV_8U, cv::Scalar(0));
     inside(cv::Rect(16, 16, page.image.cols - 32, page.image.rows - 32)).setTo(255);
     cv::goodFeaturesToTrack(page.image, page.alignPoints, 240, 0.01, 14, inside, 5);
-    if (page.alignPoints.size() < 40) return fail("the picture has too few corners to follow");
+    if (page.alignPoints.size() < 40) return Failure{"the picture has too few corners to follow"};
 
     for (cv::Mat level = page.image; page.halves.size() < 3 && level.cols >= 32 && level.rows >= 32;) {
         cv::resize(level, level, cv::Size(level.cols / 2, level.rows / 2), 0, 0, cv::INTER_AREA);
@@ -130,7 +127,7 @@ bool PageDatabase::add(const PagePicture& picture, std::string* error) {
     }
     page.matcher.setTrain(descriptors.clone(), page.keypoints);
     pages_.push_back(std::move(page));
-    return true;
+    return {};
 }
 
 int PageDatabase::find(const std::string& name) const {

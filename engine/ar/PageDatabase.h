@@ -13,6 +13,7 @@
 #include <opencv2/core.hpp>
 
 #include "engine/ar/HammingMatcher.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -49,8 +50,8 @@ public:
     static constexpr double kFarthestScale = 0.14;
     static constexpr int kFarFeatures = 150;
 
-    // False, with `error` set, for a picture that is empty or has too little texture to track.
-    bool add(const PagePicture& picture, std::string* error = nullptr);
+    // Fails for a picture that is empty or has too little texture to track.
+    Result<> add(const PagePicture& picture);
     const std::vector<TrainedPage>& pages() const { return pages_; }
     int find(const std::string& name) const;
     std::size_t featureCount() const;

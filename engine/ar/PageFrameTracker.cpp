@@ -28,9 +28,8 @@ std::shared_ptr<const PageDatabase> trainPages(const std::vector<PageSource>& so
             Log::warning(concat("ar: the page ", s.name, " has no picture; it is not tracked"));
             continue;
         }
-        std::string error;
-        if (!db->add({s.name, grayOf(*s.picture), s.widthMeters}, &error))
-            Log::warning(concat("ar: the page ", s.name, " cannot be tracked: ", error));
+        if (const Result<> added = db->add({s.name, grayOf(*s.picture), s.widthMeters}); !added)
+            Log::warning(concat("ar: the page ", s.name, " cannot be tracked: ", added.error()));
     }
     Log::info(concat("ar: trained ", db->pages().size(), " pages, ", db->featureCount(), " features"));
     return db;

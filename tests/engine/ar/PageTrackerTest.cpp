@@ -24,7 +24,7 @@ std::shared_ptr<const PageDatabase> book() {
         auto db = std::make_shared<PageDatabase>();
         for (int i = 1; i <= kPages; ++i) {
             const std::string name = "Pagina" + std::to_string(i);
-            EXPECT_TRUE(db->add({name, synthetic::loadPage(name), 0.20}));
+            EXPECT_TRUE(db->add({name, synthetic::loadPage(name), 0.20}).ok());
         }
         return db;
     }();
