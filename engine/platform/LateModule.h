@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 class LateModule {
@@ -37,9 +39,9 @@ public:
     static void loadInBackground();
     static void loadInBackground(Which which);
     static void loadInBackground(const std::filesystem::path& file, Which which = Which::VisionMovies);
-    // Waits for the load (begins one beside the executable when none has begun). True once it is
-    // loaded; false, with the reason in *why and one log line for the process, when it cannot be.
-    static bool wait(std::string* why = nullptr, Which which = Which::VisionMovies);
+    // Waits for the load (begins one beside the executable when none has begun). Succeeds once
+    // it is loaded; fails, with one log line for the process, when it cannot be.
+    static Result<> wait(Which which = Which::VisionMovies);
 
     // Called as each function is provided.
     static void noteProvided(Which which);
@@ -58,7 +60,7 @@ public:
     // The function, waiting for the module when it is not there yet; nullptr when it cannot be had.
     Fn* get() {
         if (Fn* fn = fn_.load(std::memory_order_acquire)) return fn;
-        if (!LateModule::wait(nullptr, kModule)) return nullptr;
+        if (!LateModule::wait(kModule)) return nullptr;
         return fn_.load(std::memory_order_acquire);
     }
 

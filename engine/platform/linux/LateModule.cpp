@@ -105,7 +105,7 @@ void LateModule::loadInBackground(const std::filesystem::path& file, Which which
     l.worker = std::thread([&l, file] { l.load(file); });
 }
 
-bool LateModule::wait(std::string* why, Which which) {
+Result<> LateModule::wait(Which which) {
     Loader& l = loader(which);
     bool beginHere = false;
     {
@@ -116,14 +116,13 @@ bool LateModule::wait(std::string* why, Which which) {
     if (beginHere) l.load(besideExecutable(which));
     std::unique_lock lock(l.mutex);
     l.done.wait(lock, [&] { return l.finished; });
-    if (l.loaded) return true;
-    if (why) *why = l.error;
+    if (l.loaded) return {};
     if (!l.told) {
         l.told = true;
         Log::error(concat("engine: the module of ", whatItServes(which), " cannot be loaded (", l.error,
                           "); those screens take their no-camera and failure paths"));
     }
-    return false;
+    return Failure{l.error};
 }
 
 } // namespace engine
