@@ -52,18 +52,18 @@ void AudioDevice::open(const Options& options) {
     sound->startDecoders();
     std::string why = "headless run";
     if (tryReal) {
-        std::string error;
-        if (tryOpen(options, false, error)) {
+        const Result<> real = tryOpen(options, false);
+        if (real) {
             Log::info(concat("audio: ", isSilent() ? "mixing silently on the dummy driver" : "playing on driver " + driver_,
                              " (", format_.frequency, " Hz, ", format_.channels, " channels)"));
             return;
         }
-        why = hasRequest ? concat("audio driver '", requested, "' failed (", error, ")")
-                         : concat("no audio device (", error, ")");
+        why = hasRequest ? concat("audio driver '", requested, "' failed (", real.error(), ")")
+                         : concat("no audio device (", real.error(), ")");
     }
 
-    std::string dummyError;
-    if (tryOpen(options, true, dummyError)) {
+    const Result<> dummy = tryOpen(options, true);
+    if (dummy) {
         // Expected in a headless run; worth a warning when a real device was wanted.
         Log::write(tryReal ? LogLevel::Warning : LogLevel::Info,
                    concat("audio: ", why, "; mixing silently on the dummy driver (", format_.frequency, " Hz, ",
@@ -71,16 +71,13 @@ void AudioDevice::open(const Options& options) {
         return;
     }
     sound->stopDecoders();
-    Log::error(concat("audio: ", why, ", and the dummy driver failed too (", dummyError,
+    Log::error(concat("audio: ", why, ", and the dummy driver failed too (", dummy.error(),
                       "); nothing will sound and OGG clips report no length"));
 }
 
-bool AudioDevice::tryOpen(const Options& options, bool silentDriver, std::string& why) {
+Result<> AudioDevice::tryOpen(const Options& options, bool silentDriver) {
     Result<AudioOutput> output = backend_->open(options, silentDriver);
-    if (!output) {
-        why = output.error();
-        return false;
-    }
+    if (!output) return output.failure();
     // The output may have settled on another rate or channel count; lengths use what it chose.
     format_ = output->format;
     driver_ = output->driver;
@@ -92,7 +89,7 @@ bool AudioDevice::tryOpen(const Options& options, bool silentDriver, std::string
     std::unique_lock noDecoding(decodes_);
     open_ = true;
     ++session_;
-    return true;
+    return {};
 }
 
 void AudioDevice::close() {

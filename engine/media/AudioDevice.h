@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 class AudioBackend;
@@ -94,7 +96,7 @@ private:
     AudioBackend* backend();
     void open(const Options& options);
     void close();
-    bool tryOpen(const Options& options, bool silentDriver, std::string& why);
+    Result<> tryOpen(const Options& options, bool silentDriver);
     int freeChannel();
     bool current(Voice voice) const;
 
