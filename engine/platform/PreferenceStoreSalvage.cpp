@@ -1,6 +1,7 @@
 #include "engine/platform/PreferenceStoreSalvage.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Result.h"
 #include "engine/platform/PreferenceLeafScan.h"
 
 #include <sqlite3.h>
@@ -59,23 +60,15 @@ void putBigEndian32(unsigned char* p, std::uint32_t value) {
 
 using Bytes = std::vector<unsigned char>;
 
-std::optional<Bytes> readFile(const std::filesystem::path& file, std::string& problem) {
+Result<Bytes> readFile(const std::filesystem::path& file) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        problem = ec.message();
-        return std::nullopt;
-    }
-    if (size == 0 || size > kMaxFileBytes) {
-        problem = concat("a file of ", size, " bytes");
-        return std::nullopt;
-    }
+    if (ec) return Failure{ec.message()};
+    if (size == 0 || size > kMaxFileBytes) return Failure{concat("a file of ", size, " bytes")};
     Bytes bytes(size);
     std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        problem = "cannot read it";
-        return std::nullopt;
-    }
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        return Failure{"cannot read it"};
     return bytes;
 }
 
@@ -119,23 +112,21 @@ std::optional<Bytes> firstPageOf(sqlite3* fresh) {
 }
 
 // `bytes` as a read-only database in memory: reading never touches the file itself.
-sqlite3* openCopy(const Bytes& bytes, std::string& problem) {
+Result<sqlite3*> openCopy(const Bytes& bytes) {
     auto* image = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
     sqlite3* db = nullptr;
     if (!image || sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_free(image);
         sqlite3_close_v2(db);
-        problem = "out of memory";
-        return nullptr;
+        return Failure{"out of memory"};
     }
     std::memcpy(image, bytes.data(), bytes.size());
     const auto size = static_cast<sqlite3_int64>(bytes.size());
     const int rc = sqlite3_deserialize(db, "main", image, size, size,
                                        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
     if (rc != SQLITE_OK) {
-        problem = sqlite3_errstr(rc);
         sqlite3_close_v2(db);
-        return nullptr;
+        return Failure{sqlite3_errstr(rc)};
     }
     return db;
 }
@@ -276,12 +267,12 @@ enum class CopyRead {
 
 // One reading of a copy of the damaged file into `insert`.
 CopyRead readCopy(const Bytes& bytes, sqlite3_stmt* insert, std::set<std::int64_t>& copied, PreferenceSalvage& result) {
-    std::string problem;
-    sqlite3* damaged = openCopy(bytes, problem);
-    if (!damaged) {
-        result.problem = problem;
+    const Result<sqlite3*> opened = openCopy(bytes);
+    if (!opened) {
+        result.problem = opened.error();
         return CopyRead::Unreadable;
     }
+    sqlite3* damaged = *opened;
     CopyRead read = CopyRead::Read;
     {
         RowWalk walk(damaged);
@@ -337,8 +328,11 @@ WalkEnd copyLeafRows(const Bytes& bytes, std::size_t pageSize, const Bytes& ownH
 
 PreferenceSalvage salvagePreferences(const std::filesystem::path& damagedFile, sqlite3* into) {
     PreferenceSalvage result;
-    std::optional<Bytes> bytes = readFile(damagedFile, result.problem);
-    if (!bytes) return result;
+    Result<Bytes> bytes = readFile(damagedFile);
+    if (!bytes) {
+        result.problem = bytes.error();
+        return result;
+    }
     // SQLite reads a missing end of a page as zeroes: a cut last page is dropped, not read.
     const std::size_t pageSize = pageSizeOf(*bytes);
     bytes->resize(bytes->size() / pageSize * pageSize);
