@@ -19,18 +19,17 @@ const char* usage() {
            "                    [--frame-log FILE]\n";
 }
 
-std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+engine::Result<Options> parseCommandLine(const std::vector<std::string>& args) {
+    using engine::Failure;
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
+            if (i + 1 >= args.size()) return false;
             out = args[++i];
             return true;
         };
+        auto noValue = [&] { return Failure{a + " needs a value"}; };
         std::string v;
         long n = 0;
         if (a == "--headless") {
@@ -40,58 +39,45 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--script") {
-            if (!value(o.script)) return std::nullopt;
+            if (!value(o.script)) return noValue();
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
+            if (!value(o.dataDir)) return noValue();
         } else if (a == "--frame-log") {
-            if (!value(o.frameLog)) return std::nullopt;
+            if (!value(o.frameLog)) return noValue();
         } else if (a == "--start-scene") {
-            if (!value(o.startScene)) return std::nullopt;
+            if (!value(o.startScene)) return noValue();
         } else if (a == "--camera") {
-            if (!value(o.camera)) return std::nullopt;
+            if (!value(o.camera)) return noValue();
             if (o.camera.empty()) {
-                error = "--camera takes none, a device path, a picture (.png) or a movie file";
-                return std::nullopt;
+                return Failure{"--camera takes none, a device path, a picture (.png) or a movie file"};
             }
         } else if (a == "--record-camera") {
-            if (!value(o.recordCamera)) return std::nullopt;
-            if (o.recordCamera.empty()) {
-                error = "--record-camera takes a movie file to write (.mp4)";
-                return std::nullopt;
-            }
+            if (!value(o.recordCamera)) return noValue();
+            if (o.recordCamera.empty()) return Failure{"--record-camera takes a movie file to write (.mp4)"};
         } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v)) return noValue();
             if (!parseInt(v, 0, 4294967295L, n)) {
-                error = "--seed takes a number from 0 to 4294967295, not \"" + v + "\"";
-                return std::nullopt;
+                return Failure{"--seed takes a number from 0 to 4294967295, not \"" + v + "\""};
             }
             o.seed = static_cast<unsigned>(n);
         } else if (a == "--fps") {
-            if (!value(v)) return std::nullopt;
-            if (!parseInt(v, 1, 1000, n)) {
-                error = "--fps takes a number from 1 to 1000, not \"" + v + "\"";
-                return std::nullopt;
-            }
+            if (!value(v)) return noValue();
+            if (!parseInt(v, 1, 1000, n)) return Failure{"--fps takes a number from 1 to 1000, not \"" + v + "\""};
             o.fps = static_cast<int>(n);
         } else if (a == "--size") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v)) return noValue();
             const auto x = v.find('x');
             long w = 0, h = 0;
             if (x == std::string::npos || !parseInt(v.substr(0, x), 64, 8192, w) || !parseInt(v.substr(x + 1), 64, 8192, h)) {
-                error = "--size takes WIDTHxHEIGHT (64 to 8192 each), not \"" + v + "\"";
-                return std::nullopt;
+                return Failure{"--size takes WIDTHxHEIGHT (64 to 8192 each), not \"" + v + "\""};
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
         } else {
-            error = "unknown option \"" + a + "\"";
-            return std::nullopt;
+            return Failure{"unknown option \"" + a + "\""};
         }
     }
-    if (o.headless && o.window) {
-        error = "--headless and --window exclude each other";
-        return std::nullopt;
-    }
+    if (o.headless && o.window) return Failure{"--headless and --window exclude each other"};
     return o;
 }
 

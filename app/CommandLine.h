@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace app {
 
 struct Options {
@@ -25,8 +27,8 @@ struct Options {
     bool help = false;
 };
 
-// Parses argv; on a bad option returns nullopt and sets `error`.
-std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+// Parses argv; fails on a bad option.
+engine::Result<Options> parseCommandLine(const std::vector<std::string>& args);
 const char* usage();
 
 } // namespace app

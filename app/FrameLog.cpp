@@ -29,12 +29,9 @@ void loadModulesAfterFirstFrame() {
 
 } // namespace
 
-std::unique_ptr<FrameLog> FrameLog::open(const std::string& path, std::string& error) {
+engine::Result<std::unique_ptr<FrameLog>> FrameLog::open(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) {
-        error = "cannot write the frame log " + path;
-        return nullptr;
-    }
+    if (!file) return engine::Failure{"cannot write the frame log " + path};
     std::fputs("# frame start-seconds milliseconds scene presented\n", file);
     return std::unique_ptr<FrameLog>(new FrameLog(file));
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/core/World.h"
 #include "engine/sdl/FrontEnd.h"
 
@@ -19,8 +20,8 @@ namespace app {
 
 class FrameLog {
 public:
-    // Nullptr (with a message in `error`) when the file cannot be written.
-    static std::unique_ptr<FrameLog> open(const std::string& path, std::string& error);
+    // Fails when the file cannot be written.
+    static engine::Result<std::unique_ptr<FrameLog>> open(const std::string& path);
     ~FrameLog();
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;

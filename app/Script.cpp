@@ -67,16 +67,16 @@ const DriverCommand* findCommand(std::string_view name) {
 // Reads the arguments as the command's shape says (Driver.cpp): W a word, T the rest as text,
 // N seconds, I an integer, > the word "to", S an optional step count (10 when left out), F a
 // number of pixels (dx, then dy).
-std::string readArgs(Line& line, const DriverCommand& command, Command& c) {
+engine::Result<> readArgs(Line& line, const DriverCommand& command, Command& c) {
     const std::string shape = command.shape;
     // A command with fixed words or pixel numbers says its whole form when one is wrong.
     const bool sayForm = shape.find_first_of(">F") != std::string::npos;
-    const auto takes = [&] { return std::string(command.name) + " takes " + command.arguments; };
+    const auto takes = [&] { return engine::Failure{std::string(command.name) + " takes " + command.arguments}; };
     int pixels = 0;
     for (const char s : shape) {
         if (s == 'T') {
             auto t = line.text();
-            if (!t) return "missing text";
+            if (!t) return engine::Failure{"missing text"};
             c.args.push_back(*t);
             continue;
         }
@@ -84,18 +84,19 @@ std::string readArgs(Line& line, const DriverCommand& command, Command& c) {
             c.number = 10;
             if (auto steps = line.word()) {
                 long n = 0;
-                if (!toInt(*steps, n) || n < 1 || n > 1000) return "steps must be 1 to 1000";
+                if (!toInt(*steps, n) || n < 1 || n > 1000) return engine::Failure{"steps must be 1 to 1000"};
                 c.number = static_cast<double>(n);
             }
             continue;
         }
         auto w = line.word();
-        if (!w) return sayForm ? takes() : "missing argument";
+        if (!w) return sayForm ? takes() : engine::Failure{"missing argument"};
         if (s == 'N') {
-            if (!toNumber(*w, c.number) || c.number < 0) return "\"" + *w + "\" is not a number of seconds";
+            if (!toNumber(*w, c.number) || c.number < 0)
+                return engine::Failure{"\"" + *w + "\" is not a number of seconds"};
         } else if (s == 'I') {
             long n = 0;
-            if (!toInt(*w, n)) return "\"" + *w + "\" is not a whole number";
+            if (!toInt(*w, n)) return engine::Failure{"\"" + *w + "\" is not a whole number"};
             c.number = static_cast<double>(n);
         } else if (s == 'F') {
             double v = 0;
@@ -108,13 +109,13 @@ std::string readArgs(Line& line, const DriverCommand& command, Command& c) {
             c.args.push_back(*w);
         }
     }
-    if (!line.atEnd()) return "too many arguments";
+    if (!line.atEnd()) return engine::Failure{"too many arguments"};
     return {};
 }
 
 } // namespace
 
-std::optional<std::vector<Command>> parseScript(std::string_view text, std::string& error) {
+engine::Result<std::vector<Command>> parseScript(std::string_view text) {
     std::vector<Command> out;
     int lineNumber = 0;
     while (!text.empty() || lineNumber == 0) {
@@ -142,8 +143,7 @@ std::optional<std::vector<Command>> parseScript(std::string_view text, std::stri
         c.line = lineNumber;
         c.source = std::string(raw);
         auto fail = [&](const std::string& why) {
-            error = std::to_string(lineNumber) + ": " + why + " in \"" + std::string(raw) + "\"";
-            return std::nullopt;
+            return engine::Failure{std::to_string(lineNumber) + ": " + why + " in \"" + std::string(raw) + "\""};
         };
         std::string full = *name;
         if (*name == "expect") {
@@ -155,8 +155,7 @@ std::optional<std::vector<Command>> parseScript(std::string_view text, std::stri
         if (!command) return fail(*name == "expect" ? "unknown expectation" : "unknown command \"" + *name + "\"");
         c.op = command->op;
         c.command = command;
-        const std::string why = readArgs(line, *command, c);
-        if (!why.empty()) return fail(why);
+        if (const engine::Result<> read = readArgs(line, *command, c); !read) return fail(read.error());
         out.push_back(std::move(c));
         if (text.empty()) break;
     }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace app {
 
 enum class Op {
@@ -42,7 +44,7 @@ struct Command {
     std::string source;             // the line as written
 };
 
-// Nullopt with "LINE: why" in error on the first bad line.
-std::optional<std::vector<Command>> parseScript(std::string_view text, std::string& error);
+// Fails with "LINE: why" on the first bad line.
+engine::Result<std::vector<Command>> parseScript(std::string_view text);
 
 } // namespace app

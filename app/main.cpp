@@ -44,10 +44,9 @@ bool readFile(const std::string& path, std::string& text) {
 int main(int argc, char** argv) {
     engine::returnLargeBlocksToTheSystem();
     engine::ignoreFileSizeSignal();
-    std::string error;
-    auto options = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
-        std::cerr << "meadow-steps: " << error << "\n" << app::usage();
+        std::cerr << "meadow-steps: " << options.error() << "\n" << app::usage();
         return 2;
     }
     if (options->help) {
@@ -62,9 +61,9 @@ int main(int argc, char** argv) {
             std::cerr << "meadow-steps: cannot read script " << options->script << "\n";
             return 2;
         }
-        auto parsed = app::parseScript(text, error);
+        auto parsed = app::parseScript(text);
         if (!parsed) {
-            std::cerr << options->script << ":" << error << "\n";
+            std::cerr << options->script << ":" << parsed.error() << "\n";
             return 2;
         }
         script = std::move(*parsed);
@@ -102,8 +101,8 @@ int main(int argc, char** argv) {
     if (!created) {
         std::cerr << "meadow-steps: " << created.error() << "\n";
         return 1;
-    std::unique_ptr<engine::FrontEnd> front = std::move(created).value();
     }
+    std::unique_ptr<engine::FrontEnd> front = std::move(created).value();
     if (options->window && front->offscreen()) {
         std::cerr << "meadow-steps: --window: no window could be opened (see the log above)\n";
         return 1;
@@ -112,9 +111,13 @@ int main(int argc, char** argv) {
     // On a real clock the page tracker works beside the frame; on the virtual clock in step with it.
     if (!front->offscreen()) engine::TrackingPipeline::setDefaultMode(engine::TrackingPipeline::Mode::Worker);
     std::unique_ptr<app::FrameLog> frameLog;
-    if (!options->frameLog.empty() && !(frameLog = app::FrameLog::open(options->frameLog, error))) {
-        std::cerr << "meadow-steps: " << error << "\n";
-        return 2;
+    if (!options->frameLog.empty()) {
+        auto opened = app::FrameLog::open(options->frameLog);
+        if (!opened) {
+            std::cerr << "meadow-steps: " << opened.error() << "\n";
+            return 2;
+        }
+        frameLog = std::move(opened).value();
     }
     // Nobody would see a browser or a share window opened by an offscreen run.
     if (front->offscreen())

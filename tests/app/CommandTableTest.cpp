@@ -44,9 +44,8 @@ TEST(CommandTable, EveryCommandParsesToItsEntry) {
     for (const app::DriverCommand& c : app::driverCommands()) {
         std::string line = c.name;
         for (const char s : std::string(c.shape)) line += s == '>' ? " to" : s == 'S' ? "" : " 1";
-        std::string error;
-        const auto script = app::parseScript(line, error);
-        ASSERT_TRUE(script) << line << ": " << error;
+        const auto script = app::parseScript(line);
+        ASSERT_TRUE(script) << line << ": " << script.error();
         ASSERT_EQ(script->size(), 1u);
         EXPECT_EQ((*script)[0].command, &c) << line;
         EXPECT_EQ((*script)[0].op, c.op) << line;

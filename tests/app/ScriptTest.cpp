@@ -6,7 +6,6 @@
 using app::Op;
 
 TEST(Script, ReadsEveryCommandWithItsArguments) {
-    std::string error;
     auto script = app::parseScript(R"(# a comment
 wait 2.5
 frames 3
@@ -29,9 +28,8 @@ set-pref usuario maria
 set-pref-int somAtivo 0
 dump-tree
 quit
-)",
-                                    error);
-    ASSERT_TRUE(script) << error;
+)");
+    ASSERT_TRUE(script) << script.error();
     ASSERT_EQ(script->size(), 21u);
     const auto& s = *script;
     EXPECT_EQ(s[0].op, Op::Wait);
@@ -69,18 +67,16 @@ TEST(Script, BadLinesSayWhereAndWhy) {
         {"press \"unclosed", "1: missing argument"},
     };
     for (auto [text, why] : cases) {
-        std::string error;
-        EXPECT_FALSE(app::parseScript(text, error)) << text;
-        EXPECT_EQ(error.rfind(why, 0), 0u) << text << " gave " << error;
+        const auto script = app::parseScript(text);
+        ASSERT_FALSE(script) << text;
+        EXPECT_EQ(script.error().rfind(why, 0), 0u) << text << " gave " << script.error();
     }
 }
 
 TEST(CommandLine, OptionsAndTheirErrors) {
-    std::string error;
     auto o = app::parseCommandLine({"--script", "s.txt", "--data-dir", "/tmp/d", "--start-scene", "MenuDidaticos",
-                                    "--seed", "7", "--size", "2208x1242", "--fps", "30"},
-                                   error);
-    ASSERT_TRUE(o) << error;
+                                    "--seed", "7", "--size", "2208x1242", "--fps", "30"});
+    ASSERT_TRUE(o) << o.error();
     EXPECT_FALSE(o->headless);  // a script runs in the window when there is a display
     EXPECT_EQ(o->script, "s.txt");
     EXPECT_EQ(o->dataDir, "/tmp/d");
@@ -90,7 +86,8 @@ TEST(CommandLine, OptionsAndTheirErrors) {
     EXPECT_EQ(o->height, 1242);
     EXPECT_EQ(o->fps, 30);
     for (auto bad : std::vector<std::vector<std::string>>{{"--size", "big"}, {"--fps", "0"}, {"--seed"}, {"--what"}, {"--headless", "--window"}}) {
-        EXPECT_FALSE(app::parseCommandLine(bad, error));
-        EXPECT_FALSE(error.empty());
+        const auto refused = app::parseCommandLine(bad);
+        ASSERT_FALSE(refused);
+        EXPECT_FALSE(refused.error().empty());
     }
 }
