@@ -18,7 +18,7 @@ void AppHost::frame() {
     runFrame(frameLog_, front_, world_);
 }
 
-bool AppHost::screenshot(const std::string& path, std::string& error, engine::WriteMode mode) {
+engine::Result<> AppHost::screenshot(const std::string& path, engine::WriteMode mode) {
     std::filesystem::path file(path);
     // Relative paths land in $MEADOW_SCREENSHOT_DIR when set (tests keep their output there).
     if (const char* dir = std::getenv("MEADOW_SCREENSHOT_DIR"); dir && *dir && file.is_relative())
@@ -27,16 +27,12 @@ bool AppHost::screenshot(const std::string& path, std::string& error, engine::Wr
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
     }
-    bool done = false;
-    bool ok = false;
+    engine::Result<> written = engine::Failure{"the frame was not rendered"};
     front_.requestCapture(file, [&](const engine::CaptureResult& result) {
-        done = true;
-        ok = result.ok;
-        error = result.error;
+        written = result.ok ? engine::Result<>() : engine::Failure{result.error};
     }, mode);
     runFrame(frameLog_, front_, world_);
-    if (!done) error = "the frame was not rendered";
-    return done && ok;
+    return written;
 }
 
 } // namespace app

@@ -17,7 +17,7 @@ public:
     // While a web request runs, frames keep to real time: the network answers in real seconds,
     // so the virtual clock must not race a script's waits past it.
     void frame() override;
-    bool screenshot(const std::string& path, std::string& error, engine::WriteMode mode) override;
+    engine::Result<> screenshot(const std::string& path, engine::WriteMode mode) override;
     int fps() const override { return front_.fps(); }
     bool quitRequested() const override { return front_.quitRequested(); }
     bool realTime() const override { return !front_.virtualClock(); }

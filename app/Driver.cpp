@@ -23,11 +23,11 @@ using engine::Vec2;
 int Driver::run(const std::vector<Command>& script, const std::string& scriptName) {
     for (const Command& c : script) {
         if (quit_ || host_.quitRequested()) break;
-        std::string failure;
         // A command that did not come from parseScript has no entry of the table.
-        const bool passed = c.command ? (this->*c.command->run)(c, failure) : (failure = "not a command of the table", false);
+        const engine::Result<> passed =
+            c.command ? (this->*c.command->run)(c) : engine::Failure{"not a command of the table"};
         if (!passed) {
-            out_ << scriptName << ":" << c.line << ": " << c.source << "\n    " << failure << "\n";
+            out_ << scriptName << ":" << c.line << ": " << c.source << "\n    " << passed.error() << "\n";
             return 1;
         }
     }
@@ -50,19 +50,12 @@ SceneObject* Driver::lookup(const std::string& name) const {
     return found;
 }
 
-bool Driver::positionOf(const std::string& name, Vec2& at, std::string& failure) const {
+engine::Result<Vec2> Driver::positionOf(const std::string& name) const {
     SceneObject* o = host_.world().find(name);
-    if (!o) {
-        failure = lookup(name) ? "\"" + name + "\" is not active" : "no object \"" + name + "\"";
-        return false;
-    }
+    if (!o) return engine::Failure{lookup(name) ? "\"" + name + "\" is not active" : "no object \"" + name + "\""};
     auto p = screenPositionOf(*o);
-    if (!p) {
-        failure = "\"" + name + "\" has no place on the screen";
-        return false;
-    }
-    at = *p;
-    return true;
+    if (!p) return engine::Failure{"\"" + name + "\" has no place on the screen"};
+    return *p;
 }
 
 std::span<const DriverCommand> driverCommands() {
@@ -110,62 +103,58 @@ std::span<const DriverCommand> driverCommands() {
     return table;
 }
 
-bool Driver::expectEqual(const std::string& what, const std::string& expected, const std::string& seen, std::string& failure) {
-    if (expected == seen) return true;
-    failure = "expected " + what + " \"" + expected + "\", saw \"" + seen + "\"";
-    return false;
+engine::Result<> Driver::expectEqual(const std::string& what, const std::string& expected, const std::string& seen) {
+    if (expected == seen) return {};
+    return engine::Failure{"expected " + what + " \"" + expected + "\", saw \"" + seen + "\""};
 }
 
-bool Driver::wait(const Command& c, std::string&) {
+engine::Result<> Driver::wait(const Command& c) {
     if (!host_.realTime()) {
         frames(static_cast<int>(std::ceil(c.number * host_.fps() - 1e-9)));
-        return true;
+        return {};
     }
     // In a window the front end paces the frames; as many run as fit in the time.
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(c.number);
     while (std::chrono::steady_clock::now() < end && !host_.quitRequested()) host_.frame();
-    return true;
+    return {};
 }
 
-bool Driver::runFrames(const Command& c, std::string&) {
+engine::Result<> Driver::runFrames(const Command& c) {
     frames(static_cast<int>(c.number));
-    return true;
+    return {};
 }
 
-bool Driver::tap(const Command& c, std::string& failure) {
-    Vec2 at;
-    if (!positionOf(c.args[0], at, failure)) return false;
+engine::Result<> Driver::tap(const Command& c) {
+    MEADOW_TRY_VALUE(at, positionOf(c.args[0]));
     pointer_ = at;
     InputFeed::pointerDown(at);
     frames(1);
     InputFeed::pointerUp(at);
     frames(1);
-    return true;
+    return {};
 }
 
-bool Driver::press(const Command& c, std::string& failure) {
-    Vec2 at;
-    if (!positionOf(c.args[0], at, failure)) return false;
+engine::Result<> Driver::press(const Command& c) {
+    MEADOW_TRY_VALUE(at, positionOf(c.args[0]));
     pointer_ = at;
     InputFeed::pointerDown(at);
     frames(1);
-    return true;
+    return {};
 }
 
-bool Driver::release(const Command&, std::string&) {
+engine::Result<> Driver::release(const Command&) {
     InputFeed::pointerUp(pointer_);
     frames(1);
-    return true;
+    return {};
 }
 
 // drag and drag-by.
-bool Driver::drag(const Command& c, std::string& failure) {
-    Vec2 from, to;
-    if (!positionOf(c.args[0], from, failure)) return false;
+engine::Result<> Driver::drag(const Command& c) {
+    MEADOW_TRY_VALUE(from, positionOf(c.args[0]));
+    Vec2 to = from + Vec2(c.dx, c.dy);
     if (c.op == Op::Drag) {
-        if (!positionOf(c.args[1], to, failure)) return false;
-    } else {
-        to = from + Vec2(c.dx, c.dy);
+        MEADOW_TRY_VALUE(target, positionOf(c.args[1]));
+        to = target;
     }
     InputFeed::pointerDown(from);
     frames(1);
@@ -177,156 +166,127 @@ bool Driver::drag(const Command& c, std::string& failure) {
     InputFeed::pointerUp(to);
     frames(1);
     pointer_ = to;
-    return true;
+    return {};
 }
 
-bool Driver::type(const Command& c, std::string& failure) {
-    Vec2 at;
-    if (!positionOf(c.args[0], at, failure)) return false;
+engine::Result<> Driver::type(const Command& c) {
+    MEADOW_TRY_VALUE(at, positionOf(c.args[0]));
     InputFeed::pointerDown(at);
     frames(1);
     InputFeed::pointerUp(at);
     frames(1);
     InputFeed::text(c.args[1]);
     frames(1);
-    return true;
+    return {};
 }
 
-bool Driver::key(const Command& c, std::string&) {
+engine::Result<> Driver::key(const Command& c) {
     InputFeed::key(c.args[0]);
     frames(1);
-    return true;
+    return {};
 }
 
-bool Driver::screenshot(const Command& c, std::string& failure) {
-    std::string error;
-    if (host_.screenshot(c.args[0], error)) return true;
-    failure = "screenshot not written: " + error;
-    return false;
+engine::Result<> Driver::screenshot(const Command& c) {
+    const engine::Result<> written = host_.screenshot(c.args[0]);
+    if (written) return {};
+    return engine::Failure{"screenshot not written: " + written.error()};
 }
 
-bool Driver::putPicture(const Command& c, std::string& failure) {
+engine::Result<> Driver::putPicture(const Command& c) {
     // A saved picture of the data folder, as a painting or a selfie would leave one: a bare
     // name that never replaces an earlier picture.
     const std::string name = c.args[0] + ".png";
     auto& folder = engine::DataFolder::current();
-    if (!engine::DataFolder::isSafeName(name)) {
-        failure = "\"" + c.args[0] + "\" is not a bare file name";
-        return false;
-    }
-    if (folder.exists(name)) {
-        failure = "the data folder already has " + name;
-        return false;
-    }
-    std::string error;
-    if (!host_.screenshot(std::filesystem::absolute(folder.path() / name).string(), error, engine::WriteMode::KeepExisting)) {
-        failure = "picture not written: " + error;
-        return false;
-    }
-    return true;
+    if (!engine::DataFolder::isSafeName(name)) return engine::Failure{"\"" + c.args[0] + "\" is not a bare file name"};
+    if (folder.exists(name)) return engine::Failure{"the data folder already has " + name};
+    const engine::Result<> written =
+        host_.screenshot(std::filesystem::absolute(folder.path() / name).string(), engine::WriteMode::KeepExisting);
+    if (!written) return engine::Failure{"picture not written: " + written.error()};
+    return {};
 }
 
-bool Driver::expectScene(const Command& c, std::string& failure) {
-    return expectEqual("scene", c.args[0], host_.world().activeSceneName(), failure);
+engine::Result<> Driver::expectScene(const Command& c) {
+    return expectEqual("scene", c.args[0], host_.world().activeSceneName());
 }
 
 // expect active and expect inactive.
-bool Driver::expectActive(const Command& c, std::string& failure) {
+engine::Result<> Driver::expectActive(const Command& c) {
     SceneObject* o = lookup(c.args[0]);
-    if (!o) {
-        failure = "no object \"" + c.args[0] + "\"";
-        return false;
-    }
+    if (!o) return engine::Failure{"no object \"" + c.args[0] + "\""};
     const bool wantActive = c.op == Op::ExpectActive;
-    if (o->activeInHierarchy() == wantActive) return true;
-    failure = std::string("expected \"") + c.args[0] + "\" " + (wantActive ? "active" : "inactive") + ", saw it " +
-              (wantActive ? "inactive" : "active");
-    return false;
+    if (o->activeInHierarchy() == wantActive) return {};
+    return engine::Failure{std::string("expected \"") + c.args[0] + "\" " + (wantActive ? "active" : "inactive") +
+                           ", saw it " + (wantActive ? "inactive" : "active")};
 }
 
-bool Driver::expectText(const Command& c, std::string& failure) {
+engine::Result<> Driver::expectText(const Command& c) {
     SceneObject* o = lookup(c.args[0]);
     auto* text = o ? o->getComponentInChildren<engine::Text>(true) : nullptr;
-    if (!text) {
-        failure = o ? "\"" + c.args[0] + "\" shows no text" : "no object \"" + c.args[0] + "\"";
-        return false;
-    }
-    return expectEqual("text", c.args[1], text->text, failure);
+    if (!text) return engine::Failure{o ? "\"" + c.args[0] + "\" shows no text" : "no object \"" + c.args[0] + "\""};
+    return expectEqual("text", c.args[1], text->text);
 }
 
-bool Driver::expectPref(const Command& c, std::string& failure) {
+engine::Result<> Driver::expectPref(const Command& c) {
     auto& store = engine::PreferenceStore::current();
     if (!store.hasKey(c.args[0])) {
-        failure = "expected pref " + c.args[0] + " = \"" + c.args[1] + "\", saw no such key";
-        return false;
+        return engine::Failure{"expected pref " + c.args[0] + " = \"" + c.args[1] + "\", saw no such key"};
     }
     std::string seen = store.getString(c.args[0], "\x01");
     if (seen == "\x01") seen = std::to_string(store.getInt(c.args[0]));
-    return expectEqual("pref " + c.args[0], c.args[1], seen, failure);
+    return expectEqual("pref " + c.args[0], c.args[1], seen);
 }
 
-bool Driver::expectLog(const Command& c, std::string& failure) {
-    if (engine::Log::contains(c.args[0])) return true;
-    failure = "expected a log line with \"" + c.args[0] + "\", saw none";
-    return false;
+engine::Result<> Driver::expectLog(const Command& c) {
+    if (engine::Log::contains(c.args[0])) return {};
+    return engine::Failure{"expected a log line with \"" + c.args[0] + "\", saw none"};
 }
 
-bool Driver::expectFile(const Command& c, std::string& failure) {
-    if (!engine::DataFolder::current().list(c.args[0]).empty()) return true;
-    failure = "expected a file " + c.args[0] + " in " + engine::DataFolder::current().path().string() + ", saw none";
-    return false;
+engine::Result<> Driver::expectFile(const Command& c) {
+    if (!engine::DataFolder::current().list(c.args[0]).empty()) return {};
+    return engine::Failure{"expected a file " + c.args[0] + " in " + engine::DataFolder::current().path().string() +
+                           ", saw none"};
 }
 
 // expect tracked and expect lost; "lost" is any page not tracked now: never seen yet, or seen and gone.
-bool Driver::expectTracked(const Command& c, std::string& failure) {
+engine::Result<> Driver::expectTracked(const Command& c) {
     auto* ar = host_.world().findObjectOfType<engine::ArCameraController>();
-    if (!ar) {
-        failure = "no AR camera in the open scenes";
-        return false;
-    }
+    if (!ar) return engine::Failure{"no AR camera in the open scenes"};
     const engine::PageReport* report = ar->report(c.args[0]);
-    if (!report && ar->hasPicture()) {
-        failure = "the AR camera knows no page \"" + c.args[0] + "\"";
-        return false;
-    }
+    if (!report && ar->hasPicture()) return engine::Failure{"the AR camera knows no page \"" + c.args[0] + "\""};
     const bool tracked = report && report->state == engine::PageState::Tracked;
-    if (tracked == (c.op == Op::ExpectTracked)) return true;
-    failure = "expected page \"" + c.args[0] + "\" " + (tracked ? "lost, saw it tracked" : "tracked, saw it ") +
-              (tracked ? "" : (report ? engine::pageStateName(report->state) : "with no camera picture yet"));
-    return false;
+    if (tracked == (c.op == Op::ExpectTracked)) return {};
+    return engine::Failure{"expected page \"" + c.args[0] + "\" " + (tracked ? "lost, saw it tracked" : "tracked, saw it ") +
+                           (tracked ? "" : (report ? engine::pageStateName(report->state) : "with no camera picture yet"))};
 }
 
-bool Driver::setPref(const Command& c, std::string&) {
+engine::Result<> Driver::setPref(const Command& c) {
     engine::PreferenceStore::current().setString(c.args[0], c.args[1]);
-    return true;
+    return {};
 }
 
-bool Driver::setPrefInt(const Command& c, std::string&) {
+engine::Result<> Driver::setPrefInt(const Command& c) {
     engine::PreferenceStore::current().setInt(c.args[0], static_cast<int>(c.number));
-    return true;
+    return {};
 }
 
-bool Driver::quit(const Command&, std::string&) {
+engine::Result<> Driver::quit(const Command&) {
     quit_ = true;
-    return true;
+    return {};
 }
 
-bool Driver::camera(const Command& c, std::string&) {
+engine::Result<> Driver::camera(const Command& c) {
     engine::CameraChoice::set(c.args[0]);
-    return true;
+    return {};
 }
 
-bool Driver::clock(const Command& c, std::string& failure) {
+engine::Result<> Driver::clock(const Command& c) {
     const auto at = engine::LocalClock::parse(c.args[0]);
-    if (!at) {
-        failure = "\"" + c.args[0] + "\" is not a local time YYYY-MM-DD HH:MM:SS";
-        return false;
-    }
+    if (!at) return engine::Failure{"\"" + c.args[0] + "\" is not a local time YYYY-MM-DD HH:MM:SS"};
     engine::LocalClock::fix(*at);
-    return true;
+    return {};
 }
 
-bool Driver::dumpTree(const Command&, std::string&) {
+engine::Result<> Driver::dumpTree(const Command&) {
     auto& world = host_.world();
     std::function<void(const SceneObject&, int)> print = [&](const SceneObject& o, int depth) {
         out_ << std::string(static_cast<std::size_t>(depth) * 2, ' ') << o.name();
@@ -354,7 +314,7 @@ bool Driver::dumpTree(const Command&, std::string&) {
     }
     // Whole, before any later log line: a reader follows the tree by its indentation.
     out_.flush();
-    return true;
+    return {};
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Script.h"
+#include "engine/core/Result.h"
 #include "engine/core/World.h"
 #include "engine/platform/AtomicFile.h"
 
@@ -20,8 +21,8 @@ public:
     virtual void frame() = 0;
     // Writes the next rendered frame to a PNG file; with KeepExisting it never replaces one, even
     // when another process takes the name between a look and the write.
-    virtual bool screenshot(const std::string& path, std::string& error,
-                            engine::WriteMode mode = engine::WriteMode::ReplaceExisting) = 0;
+    virtual engine::Result<> screenshot(const std::string& path,
+                                        engine::WriteMode mode = engine::WriteMode::ReplaceExisting) = 0;
     virtual int fps() const = 0;
     virtual bool quitRequested() const = 0;
     // A window on the real clock: waits are real seconds, however many frames they hold.
@@ -39,32 +40,32 @@ private:
 
     void frames(int n);
     engine::SceneObject* lookup(const std::string& name) const;
-    bool positionOf(const std::string& name, engine::Vec2& at, std::string& failure) const;
-    bool expectEqual(const std::string& what, const std::string& expected, const std::string& seen, std::string& failure);
+    engine::Result<engine::Vec2> positionOf(const std::string& name) const;
+    engine::Result<> expectEqual(const std::string& what, const std::string& expected, const std::string& seen);
 
-    bool wait(const Command& c, std::string& failure);
-    bool runFrames(const Command& c, std::string& failure);
-    bool tap(const Command& c, std::string& failure);
-    bool press(const Command& c, std::string& failure);
-    bool release(const Command& c, std::string& failure);
-    bool drag(const Command& c, std::string& failure);
-    bool type(const Command& c, std::string& failure);
-    bool key(const Command& c, std::string& failure);
-    bool screenshot(const Command& c, std::string& failure);
-    bool putPicture(const Command& c, std::string& failure);
-    bool expectScene(const Command& c, std::string& failure);
-    bool expectActive(const Command& c, std::string& failure);
-    bool expectText(const Command& c, std::string& failure);
-    bool expectPref(const Command& c, std::string& failure);
-    bool expectLog(const Command& c, std::string& failure);
-    bool expectFile(const Command& c, std::string& failure);
-    bool expectTracked(const Command& c, std::string& failure);
-    bool setPref(const Command& c, std::string& failure);
-    bool setPrefInt(const Command& c, std::string& failure);
-    bool dumpTree(const Command& c, std::string& failure);
-    bool quit(const Command& c, std::string& failure);
-    bool camera(const Command& c, std::string& failure);
-    bool clock(const Command& c, std::string& failure);
+    engine::Result<> wait(const Command& c);
+    engine::Result<> runFrames(const Command& c);
+    engine::Result<> tap(const Command& c);
+    engine::Result<> press(const Command& c);
+    engine::Result<> release(const Command& c);
+    engine::Result<> drag(const Command& c);
+    engine::Result<> type(const Command& c);
+    engine::Result<> key(const Command& c);
+    engine::Result<> screenshot(const Command& c);
+    engine::Result<> putPicture(const Command& c);
+    engine::Result<> expectScene(const Command& c);
+    engine::Result<> expectActive(const Command& c);
+    engine::Result<> expectText(const Command& c);
+    engine::Result<> expectPref(const Command& c);
+    engine::Result<> expectLog(const Command& c);
+    engine::Result<> expectFile(const Command& c);
+    engine::Result<> expectTracked(const Command& c);
+    engine::Result<> setPref(const Command& c);
+    engine::Result<> setPrefInt(const Command& c);
+    engine::Result<> dumpTree(const Command& c);
+    engine::Result<> quit(const Command& c);
+    engine::Result<> camera(const Command& c);
+    engine::Result<> clock(const Command& c);
 
     DriverHost& host_;
     std::ostream& out_;

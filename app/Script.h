@@ -28,7 +28,7 @@ struct DriverCommand {
     const char* arguments;
     const char* shape;
     const char* help;
-    bool (Driver::*run)(const Command& c, std::string& failure);
+    engine::Result<> (Driver::*run)(const Command& c);
 };
 
 // Every command, in the README's order (a test holds the two together); in Driver.cpp.
