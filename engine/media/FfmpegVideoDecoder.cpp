@@ -265,10 +265,10 @@ Result<std::unique_ptr<VideoDecoder>> FfmpegVideoDecoder::open(const std::filesy
     std::unique_ptr<FfmpegVideoDecoder> decoder(new FfmpegVideoDecoder());
     decoder->path_ = path;
     decoder->audioFormat_ = audioFormat;
-    Result<> video = Failure{
-        concat("unusable sound format (", audioFormat.frequency, " Hz, ", audioFormat.channels, " channels)")};
-    if (audioFormat.frequency > 0 && audioFormat.channels > 0 && audioFormat.channels <= 8)
-        video = decoder->openVideo(bound);
+    const bool usableSound = audioFormat.frequency > 0 && audioFormat.channels > 0 && audioFormat.channels <= 8;
+    const Result<> video = usableSound ? decoder->openVideo(bound)
+                                       : Failure{concat("unusable sound format (", audioFormat.frequency, " Hz, ",
+                                                        audioFormat.channels, " channels)")};
     if (video) {
         if (const Result<> sound = decodeSoundTrack(path, audioFormat, *decoder->audio_); !sound) {
             decoder->audio_->clear();
