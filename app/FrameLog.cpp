@@ -21,6 +21,7 @@ bool usesCameraDevices() {
 
 void loadModulesAfterFirstFrame() {
     engine::LateModule::loadInBackground();
+    engine::LateModule::loadInBackground(engine::LateModule::Which::WebClient);
     static bool camerasAsked = false;
     if (camerasAsked) return;
     camerasAsked = true;

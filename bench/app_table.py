@@ -2,7 +2,9 @@
 """Prints the app's table of figures for a low-end tablet, measured on a built app.
 
     bench/app_table.py [BUILD_DIR] [--against OLD_BUILD_DIR] [--rounds N] [--cores A,B | --all-cores]
-                                   (default build-release/, 5 rounds, the last two cores this process may use)
+                       [--rows GROUP,...]
+                                   (default build-release/, 5 rounds, the last two cores this process may use,
+                                    every group: startup, road, session, camera, idle, still, heavy, lesson, gallery)
 
 Every process (the app, Xvfb, the school service) is pinned to two cores, the stand-in for a cheap
 tablet, unless --all-cores. With --against, each round runs the old build right after the new one
@@ -57,6 +59,7 @@ def args():
     against = None
     rounds = 5
     cores = sorted(os.sched_getaffinity(0))[-2:]
+    rows = set(GROUPS)
     rest = sys.argv[1:]
     while rest:
         a = rest.pop(0)
@@ -68,12 +71,18 @@ def args():
             cores = [int(c) for c in rest.pop(0).split(",")]
         elif a == "--all-cores":
             cores = sorted(os.sched_getaffinity(0))
+        elif a == "--rows":
+            rows = set(rest.pop(0).split(","))
+            if not rows <= set(GROUPS):
+                sys.exit(f"--rows: the groups are {','.join(GROUPS)}")
         else:
             build = os.path.abspath(a)
-    return build, against, rounds, cores
+    return build, against, rounds, cores, rows
 
 
-BUILD, AGAINST, ROUNDS, CORES = args()
+# The table's rows in groups, each measured only when asked for (--rows).
+GROUPS = ("startup", "road", "session", "camera", "idle", "still", "heavy", "lesson", "gallery")
+BUILD, AGAINST, ROUNDS, CORES, ROWS = args()
 os.sched_setaffinity(0, CORES)  # every child inherits it
 APP = os.path.join(BUILD, "app", "meadow-steps")
 APPS = [APP] + ([os.path.join(AGAINST, "app", "meadow-steps")] if AGAINST else [])
@@ -461,6 +470,9 @@ def gallery(with_copies):
     return interleaved(once)
 
 
+BEFORE_LOAD = " ".join(f"{x:.1f}" for x in os.getloadavg())
+
+
 def main():
     rows = []
 
@@ -479,54 +491,59 @@ def main():
             for anchor, _ in anchors:
                 rows.append((f"anchor in the same rounds: {anchor}", [ms(figures[anchor])] * len(APPS)))
 
-        anchors = [] if not os.path.exists(ANCHOR) else [
-            ("bare SDL2 program, offscreen", bare_startup(["--offscreen"])),
-            ("bare SDL2 + libspng, the first screen's two pictures decoded and drawn, offscreen",
-             bare_startup(["--offscreen", "--pictures", *FIRST_PICTURES]))]
-        with_anchors("start-up to the first frame, fresh device", startup(False, anchors), anchors)
-        row("start-up to the first frame, logged in", startup(True), ms)
-        if shutil.which("Xvfb"):
-            with Xvfb() as xvfb:
-                anchors = [] if not os.path.exists(ANCHOR) else [
-                    ("bare SDL2 window (Xvfb)", bare_startup([], xvfb.env)),
-                    ("bare SDL2 + libspng, the two pictures, window (Xvfb)",
-                     bare_startup(["--pictures", *FIRST_PICTURES], xvfb.env))]
-                with_anchors("start-up to the first frame, window (Xvfb)", startup_window(xvfb, anchors), anchors)
-        road_figures = road()
-        row("peak RSS over tests/scripts/road.txt", road_figures, lambda v: mib([p for p, _ in v]))
-        row("longest frame while a lesson loads", road_figures, lambda v: ms([l for _, l in v]))
-        sessions = {}
-        for n in (10, 20):
-            sessions[n] = long_session(n)
-            row(f"peak RSS, long session of {n} rounds", sessions[n], mib)
-        for scene, movie in CAMERA_SCENES:
-            row(f"peak RSS, {scene} on its page movie", camera_scene_rss(scene, movie), mib)
+        if "startup" in ROWS:
+            anchors = [] if not os.path.exists(ANCHOR) else [
+                ("bare SDL2 program, offscreen", bare_startup(["--offscreen"])),
+                ("bare SDL2 + libspng, the first screen's two pictures decoded and drawn, offscreen",
+                 bare_startup(["--offscreen", "--pictures", *FIRST_PICTURES]))]
+            with_anchors("start-up to the first frame, fresh device", startup(False, anchors), anchors)
+            row("start-up to the first frame, logged in", startup(True), ms)
+            if shutil.which("Xvfb"):
+                with Xvfb() as xvfb:
+                    anchors = [] if not os.path.exists(ANCHOR) else [
+                        ("bare SDL2 window (Xvfb)", bare_startup([], xvfb.env)),
+                        ("bare SDL2 + libspng, the two pictures, window (Xvfb)",
+                         bare_startup(["--pictures", *FIRST_PICTURES], xvfb.env))]
+                    with_anchors("start-up to the first frame, window (Xvfb)", startup_window(xvfb, anchors), anchors)
+        if "road" in ROWS:
+            road_figures = road()
+            row("peak RSS over tests/scripts/road.txt", road_figures, lambda v: mib([p for p, _ in v]))
+            row("longest frame while a lesson loads", road_figures, lambda v: ms([l for _, l in v]))
+        if "session" in ROWS:
+            sessions = {}
+            for n in (10, 20):
+                sessions[n] = long_session(n)
+                row(f"peak RSS, long session of {n} rounds", sessions[n], mib)
+        if "camera" in ROWS:
+            for scene, movie in CAMERA_SCENES:
+                row(f"peak RSS, {scene} on its page movie", camera_scene_rss(scene, movie), mib)
         windows = [False] + ([True] if shutil.which("xvfb-run") else [])
-        for window in windows:
+        for window in windows if "idle" in ROWS else []:
             where = "window (Xvfb)" if window else "offscreen"
             for scene in ("menuPrincipal", "Pintar", "Selfie", "PixelGame", "Game6_RA_SemRA"):
                 def cpu(v):
                     p = median([n for _, n in v])
                     return f"{median([c for c, _ in v]):.1f} % ({'-' if p is None else f'{p:.0f}'} presents)"
                 row(f"CPU with nothing happening, {scene}, {where}", idle(scene, window), cpu)
-        for name, taps, shown, _ in TAPPED_SCREENS:
+        for name, taps, shown, _ in TAPPED_SCREENS if "still" in ROWS else []:
             row(f"presents in 2 s, still {name} (virtual clock)", still_presents(taps, shown),
                 lambda v: "-" if median(v) is None else f"{median(v):.0f}")
-        for name, scene, before, tap, extra in HEAVY_TAPS:
+        for name, scene, before, tap, extra in HEAVY_TAPS if "heavy" in ROWS else []:
             row(f"longest frame at {name}", heavy_frame(scene, before, tap, extra), ms)
-        for window in windows:
+        for window in windows if "lesson" in ROWS else []:
             where = "window (Xvfb)" if window else "offscreen in real time"
             row(f"lesson frames over 16.7 ms, {where}", lesson_frames(window),
                 lambda v: f"{median([s for s, _, _ in v]):.1f} % ({min(s for s, _, _ in v):.1f}–"
                           f"{max(s for s, _, _ in v):.1f}) of {median([n for _, n, _ in v]):.0f}; "
                           f"longest {median([l for _, _, l in v]):.0f} ms")
-        for with_copies, whose in ((False, "from elsewhere"), (True, "the app saved (their small copies kept)")):
+        for with_copies, whose in ((False, "from elsewhere"), (True, "the app saved (their small copies kept)")) if "gallery" in ROWS else []:
             g = gallery(with_copies)
             row(f"gallery page of six 2208x1242 pictures {whose}: to show", g, lambda v: ms([s for s, _, _ in v]))
             row(f"gallery open, pictures {whose}: median / longest frame", g,
                 lambda v: f"{median([m for _, m, _ in v]):.1f} / {median([l for _, _, l in v]):.1f} ms")
         names = " | ".join(["this build"] + (["the build against"] if AGAINST else []))
-        print(f"cores {','.join(map(str, CORES))}; {ROUNDS} rounds, medians")
+        print(f"cores {','.join(map(str, CORES))}; {ROUNDS} rounds, medians; load average before {BEFORE_LOAD}, after "
+              f"{' '.join(f'{x:.1f}' for x in os.getloadavg())}")
         print(f"| measure | {names} |\n|---|{'---|' * len(APPS)}")
         for name, values in rows:
             print(f"| {name} | {' | '.join(values)} |")

@@ -57,6 +57,11 @@ public:
     // output closes (or every try failed). Missing decoders are logged here.
     virtual void startDecoders() = 0;
     virtual void stopDecoders() = 0;
+    // On the main thread, before the output opens on a thread of its own (AudioDevice::
+    // initInBackground): whatever that thread must not set up beside the main one.
+    virtual void prepareToOpenElsewhere() {}
+    // On that thread, as it ends.
+    virtual void openingThreadEnds() {}
     // On the driver asked for (or the real device), or on the silent driver.
     virtual Result<AudioOutput> open(const AudioDevice::Options& options, bool silentDriver) = 0;
     virtual void close() = 0;

@@ -95,6 +95,7 @@ struct AudioClip::Decoding {
     std::string name;
     std::uint64_t session = 0;  // the opening of the device it is for
     bool deferred = false;      // no worker has it: decoded for the opening open when needed
+    bool duringOpening = false; // read while the device was opening in the background
     Decoded result;
 
     void waitUntilDone() {
@@ -124,11 +125,15 @@ struct AudioClip::Decoding {
 void AudioClip::decode(Decoding& decoding) {
     const std::string& name = decoding.name;
     AudioDevice& device = AudioDevice::instance();
+    device.waitUntilOpened();
     Decoded decoded;
     {
         std::shared_lock open(device.decodes_);
         if (decoding.deferred) decoding.session = device.session_;
-        if (device.open_ && device.session_ == decoding.session) {
+        if (!device.open_ && decoding.duringOpening) {
+            // That opening found no output at all: the clip is what it would be read without one.
+            if (auto clip = withoutDevice(device.backend_.get(), decoding.bytes, name)) decoded.seconds = clip->lengthSeconds_;
+        } else if (device.open_ && device.session_ == decoding.session) {
             Result<AudioSamplesPtr> samples = device.backend_->decode(decoding.bytes);
             if (!samples) {
                 failure(name, samples.error());
@@ -153,13 +158,18 @@ std::shared_ptr<AudioClip> AudioClip::fromFileInBackground(const std::filesystem
     if (!bytes) return nullptr;
     std::string name = path.stem().string();
     AudioDevice& device = AudioDevice::instance();
-    if (!device.isOpen() || !(isWav(*bytes) || isOgg(*bytes)) || bytes->size() > static_cast<std::size_t>(INT_MAX))
+    // A device still opening in the background is not waited for here: the worker waits.
+    const bool opening = device.opening();
+    if ((!opening && !device.isOpen()) || !(isWav(*bytes) || isOgg(*bytes)) ||
+        bytes->size() > static_cast<std::size_t>(INT_MAX))
         return fromBytes(*bytes, std::move(name));
-    auto clip = std::make_shared<AudioClip>(name, nullptr, 0.0, device.session());
+    const std::uint64_t session = opening ? device.openingSession() : device.session();
+    auto clip = std::make_shared<AudioClip>(name, nullptr, 0.0, session);
     auto decoding = std::make_shared<Decoding>();
     decoding->bytes = std::move(*bytes);
     decoding->name = name;
-    decoding->session = device.session();
+    decoding->session = session;
+    decoding->duringOpening = opening;
     clip->decoding_ = decoding;
     // Left for later: decoded where it is first needed.
     if (BackgroundWork::deferring()) {
@@ -189,6 +199,12 @@ void AudioClip::finishDecodings() {
         if (decoding->take()) decode(*decoding);
         decoding->waitUntilDone();
     }
+}
+
+bool AudioClip::ready() const {
+    if (!decoding_) return true;
+    std::lock_guard lock(decoding_->mutex);
+    return decoding_->state == Decoding::State::Done;
 }
 
 void AudioClip::settle() const {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/AudioBackend.h"
 #include "engine/media/AudioClip.h"
+#include "engine/platform/ThreadName.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,9 +25,52 @@ AudioDevice& AudioDevice::instance() {
 }
 
 AudioDevice& AudioDevice::init(const Options& options) {
-    AudioDevice& device = instance();
+    AudioDevice& device = instance().settled();
     if (!device.open_) device.open(options);
     return device;
+}
+
+void AudioDevice::initInBackground(const Options& options) {
+    AudioDevice& device = instance();
+    if (device.opening() || device.settled().open_) return;
+    AudioBackend* sound = device.backend();
+    if (!sound) {
+        device.open(options);  // says there is nothing to open
+        return;
+    }
+    sound->prepareToOpenElsewhere();
+    device.background_ = true;
+    device.openingSession_ = device.session_ + 1;
+    {
+        std::lock_guard lock(device.openingMutex_);
+        device.openingFinished_ = false;
+    }
+    device.opener_ = std::thread([&device, sound, options] {
+        nameThisThread("audio-open");
+        device.open(options);
+        sound->openingThreadEnds();
+        {
+            std::lock_guard lock(device.openingMutex_);
+            device.openingFinished_ = true;
+        }
+        device.openingDone_.notify_all();
+    });
+}
+
+bool AudioDevice::opening() const {
+    std::lock_guard lock(openingMutex_);
+    return !openingFinished_;
+}
+
+void AudioDevice::waitUntilOpened() const {
+    std::unique_lock lock(openingMutex_);
+    openingDone_.wait(lock, [&] { return openingFinished_; });
+}
+
+const AudioDevice& AudioDevice::settled() const {
+    // The opening thread itself reads the members as they are.
+    if (opener_.joinable() && opener_.get_id() != std::this_thread::get_id()) opener_.join();
+    return *this;
 }
 
 void AudioDevice::shutdown() { instance().close(); }
@@ -54,7 +98,7 @@ void AudioDevice::open(const Options& options) {
     if (tryReal) {
         const Result<> real = tryOpen(options, false);
         if (real) {
-            Log::info(concat("audio: ", isSilent() ? "mixing silently on the dummy driver" : "playing on driver " + driver_,
+            Log::info(concat("audio: ", silent_ ? "mixing silently on the dummy driver" : "playing on driver " + driver_,
                              " (", format_.frequency, " Hz, ", format_.channels, " channels)"));
             return;
         }
@@ -93,6 +137,8 @@ Result<> AudioDevice::tryOpen(const Options& options, bool silentDriver) {
 }
 
 void AudioDevice::close() {
+    settled();
+    background_ = false;
     if (!open_) return;
     AudioClip::finishDecodings();
     std::unique_lock noDecoding(decodes_);
@@ -107,6 +153,7 @@ void AudioDevice::close() {
 }
 
 int AudioDevice::freeChannel() {
+    settled();
     const int count = channelCount();
     for (int i = 0; i < count; ++i) {
         if (!backend_->isPlaying(i)) return i;
@@ -120,6 +167,7 @@ int AudioDevice::freeChannel() {
 
 Voice AudioDevice::play(const AudioClip& clip, const PlayOptions& options) {
     clip.settle();
+    settled();
     if (!open_) return {};
     if (!clip.samples_ || clip.deviceSession_ != session_) {
         Log::warning(concat("audio: clip '", clip.name(), "' was not loaded for the open device; not played"));
@@ -161,7 +209,8 @@ Voice AudioDevice::playOneShot(const AudioClip& clip, float volume) {
 }
 
 bool AudioDevice::current(Voice voice) const {
-    return open_ && voice.valid() && voice.channel < channelCount() &&
+    if (!voice.valid()) return false;
+    return settled().open_ && voice.valid() && voice.channel < channelCount() &&
            channels_[static_cast<std::size_t>(voice.channel)].serial == voice.serial;
 }
 
@@ -170,13 +219,13 @@ void AudioDevice::stop(Voice voice) {
 }
 
 void AudioDevice::stopChannel(int channel) {
-    if (!open_ || channel < 0 || channel >= channelCount()) return;
+    if (!settled().open_ || channel < 0 || channel >= channelCount()) return;
     backend_->halt(channel);
     channels_[static_cast<std::size_t>(channel)].samples.reset();
 }
 
 void AudioDevice::stopAll() {
-    if (!open_) return;
+    if (!settled().open_) return;
     backend_->haltAll();
     for (Channel& slot : channels_) slot.samples.reset();
 }
@@ -184,7 +233,7 @@ void AudioDevice::stopAll() {
 bool AudioDevice::isPlaying(Voice voice) const { return current(voice) && backend_->isPlaying(voice.channel); }
 
 bool AudioDevice::isChannelPlaying(int channel) const {
-    return open_ && channel >= 0 && channel < channelCount() && backend_->isPlaying(channel);
+    return settled().open_ && channel >= 0 && channel < channelCount() && backend_->isPlaying(channel);
 }
 
 void AudioDevice::setVolume(Voice voice, float volume) {

@@ -9,10 +9,20 @@
 //
 // Main thread only (clips decoding on workers hold it open, see AudioClip). Every call is safe on the dummy driver and on a closed device (then plays
 // nothing and reports nothing playing).
+//
+// A window's first frame need not wait for a slow driver (a machine without a sound card waits
+// about 100 ms before the silent fallback): initInBackground() opens the device on a thread of
+// its own. Every call below then waits for that opening, except opening(); clips read meanwhile
+// decode on their workers once it is done, and a clip played before its sound is ready starts
+// late (AudioSource), never lost.
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Result.h"
@@ -60,19 +70,32 @@ public:
     static AudioDevice& instance();
     static AudioDevice& init(const Options& options);
     static AudioDevice& init() { return init(Options{}); }
+    // Begins opening it on a thread of its own; nothing when it is open or opening already.
+    static void initInBackground(const Options& options);
+    static void initInBackground() { initInBackground(Options{}); }
     static void shutdown();
 
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
     ~AudioDevice();
 
-    bool isOpen() const { return open_; }
-    bool isSilent() const { return !open_ || silent_; }
-    const std::string& driver() const { return driver_; }
-    const AudioFormat& format() const { return format_; }
-    int channelCount() const { return static_cast<int>(channels_.size()); }
+    bool isOpen() const { return settled().open_; }
+    bool isSilent() const { return !settled().open_ || silent_; }
+    const std::string& driver() const { return settled().driver_; }
+    const AudioFormat& format() const { return settled().format_; }
+    int channelCount() const { return static_cast<int>(settled().channels_.size()); }
     // Changes on every opening; clips remember the one they were decoded for.
-    std::uint64_t session() const { return session_; }
+    std::uint64_t session() const { return settled().session_; }
+
+    // An opening begun in the background has not finished yet. Does not wait.
+    bool opening() const;
+    // The session that opening gives when it succeeds.
+    std::uint64_t openingSession() const { return openingSession_; }
+    // This opening was made in the background: sounds played before theirs is ready start late
+    // rather than hold a frame.
+    bool openedInBackground() const { return background_; }
+    // Any thread: returns once no opening is under way.
+    void waitUntilOpened() const;
 
     // An invalid Voice when nothing could start (device closed, clip not playable, no free channel).
     Voice play(const AudioClip& clip, const PlayOptions& options = {});
@@ -92,6 +115,9 @@ private:
     friend class VideoSound;
 
     AudioDevice();
+    // The device once an opening in the background is done (main thread: joins its thread).
+    const AudioDevice& settled() const;
+    AudioDevice& settled() { return const_cast<AudioDevice&>(std::as_const(*this).settled()); }
     // The installed default, made on first need; nullptr when none is linked in.
     AudioBackend* backend();
     void open(const Options& options);
@@ -116,6 +142,14 @@ private:
     // Held shared by a clip decoding on a worker, so the device neither closes nor opens again
     // under it.
     std::shared_mutex decodes_;
+
+    // An opening in the background: its thread, and whether it is done (for other threads).
+    mutable std::thread opener_;
+    mutable std::mutex openingMutex_;
+    mutable std::condition_variable openingDone_;
+    bool openingFinished_ = true;
+    bool background_ = false;
+    std::uint64_t openingSession_ = 0;
 };
 
 } // namespace engine

@@ -8,7 +8,8 @@
 //
 // A clip still decoding on a worker when it is played starts sounding at the end of that frame,
 // so the frame (its pictures decoding meanwhile, as on the first screen) does not wait for it;
-// it counts as playing, and its time runs, from the moment it was played.
+// it counts as playing, and its time runs, from the moment it was played. While the device opens
+// in the background (a window's start), it starts at the first frame its sound is ready.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -64,8 +64,15 @@ void RowDownsampler::flushRow() {
         std::uint64_t* s = sums_.data() + static_cast<std::size_t>(x) * kSums;
         if (s[4] == 0) continue;
         const std::uint64_t alpha = s[3];
+        // Blocks of up to about 66,000 pixels (every screen's) keep their sums in 32 bits, whose
+        // divisions cost the processor less; the quotient is the same.
+        const bool narrow = s[0] + alpha < (std::uint64_t{1} << 32) && s[1] + alpha < (std::uint64_t{1} << 32) &&
+                            s[2] + alpha < (std::uint64_t{1} << 32);
         auto colour = [&](std::uint64_t sum) {
-            return alpha == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>((sum + alpha / 2) / alpha);
+            if (alpha == 0) return std::uint8_t{0};
+            if (narrow)
+                return static_cast<std::uint8_t>(static_cast<std::uint32_t>(sum + alpha / 2) / static_cast<std::uint32_t>(alpha));
+            return static_cast<std::uint8_t>((sum + alpha / 2) / alpha);
         };
         result_.setPixel(x, row_, {colour(s[0]), colour(s[1]), colour(s[2]),
                                    static_cast<std::uint8_t>((alpha + s[4] / 2) / s[4])});

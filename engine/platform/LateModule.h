@@ -10,7 +10,9 @@
 // first frame is out; and the camera devices one (a real camera and recording, on OpenCV's videoio,
 // whose ~90 libraries of its own hold about 25 MiB resident), loaded ahead only in runs that will
 // read a camera device or record one (the app decides after its first frame), else when first
-// used; sessions on a camera movie or without a camera never map it.
+// used; sessions on a camera movie or without a camera never map it. The web client's module
+// (libcurl and its libraries, platform/WebTransport.h) loads on a worker once the first frame is
+// out too; the first request waits for it.
 //
 // A slot's first user waits for its module's load (beginning it when nobody has); when the module
 // cannot be loaded, one log line says why and its slots read empty, so cameras, AR tracking and
@@ -25,10 +27,11 @@ namespace engine {
 
 class LateModule {
 public:
-    enum class Which { VisionMovies, CameraDevices };
-    static constexpr int kModules = 2;
+    enum class Which { VisionMovies, CameraDevices, WebClient };
+    static constexpr int kModules = 3;
     static constexpr const char* kFileName = "meadow-vision-movies.so";
     static constexpr const char* kCameraDevicesFileName = "meadow-camera-devices.so";
+    static constexpr const char* kWebClientFileName = "meadow-web-client.so";
     static const char* fileName(Which which);
 
     // The module's file in the folder of the running executable; empty when that is unknown.

@@ -1,17 +1,23 @@
 #pragma once
-// The web client: GET requests over libcurl's multi interface, advanced by pump() once a frame
-// on the main thread without ever blocking it. TLS is always verified, peer and host name.
+// The web client: GET requests advanced by pump() once a frame on the main thread without ever
+// blocking it. TLS is always verified, peer and host name. The transfers themselves are libcurl's,
+// in the web client's late module (WebTransport.h), which the first request waits for; until then
+// nothing here needs it, so making the client and setting its trust cost the first frame nothing.
 #include "engine/platform/WebRequest.h"
 
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+class WebTransport;
+struct WebTransferEnd;
 
 class WebClient {
 public:
@@ -52,14 +58,17 @@ public:
     // For requests started afterwards: the whole request, and the connection (with the TLS handshake).
     void setTimeouts(std::chrono::milliseconds total, std::chrono::milliseconds connect);
 
-    struct Transfer; // one running request, private to WebClient.cpp
-
 private:
-    void finish(void* easy, int curlCode);
-
-    void* multi_ = nullptr;
-    std::map<void*, std::unique_ptr<Transfer>> running_;
+    // The transport, made on first need (waiting for its module); nullptr when it cannot be had.
+    WebTransport* transport();
+    void finish(std::uint64_t id, WebTransferEnd end);
     void rebuildTrustBundle();
+
+    std::unique_ptr<WebTransport> transport_;
+    bool transportTried_ = false;
+    std::map<std::uint64_t, std::shared_ptr<WebRequest>> running_;
+    std::uint64_t nextId_ = 1;
+    bool bundleStale_ = false;  // the trust changed since the bundle was made
 
     std::filesystem::path systemStore_; // empty: libcurl's built-in bundle
     std::string extraCertificate_;      // PEM, or empty

@@ -60,7 +60,10 @@ FrontEnd::FrontEnd(const FrontEndOptions& options, std::unique_ptr<SdlDisplay> d
     if (options.audio && !AudioDevice::instance().isOpen()) {
         // Offscreen frames run faster than real time; the device's headless choice is silence.
         if (display_->offscreen()) ::setenv("MEADOW_HEADLESS", "1", 0);
-        AudioDevice::init();
+        // In a window the first frame does not wait for the sound driver; offscreen (the
+        // virtual clock, silent at once) it opens here, so runs stay exact.
+        if (display_->offscreen()) AudioDevice::init();
+        else AudioDevice::initInBackground();
         audioOpened_ = true;
     }
 }

@@ -75,6 +75,8 @@ const bool installed = [] {
 
 } // namespace
 
+SdlMixerBackend::SdlMixerBackend() : main_(std::this_thread::get_id()) {}
+
 std::string SdlMixerBackend::requestedDriver() const {
     const char* requested = std::getenv("SDL_AUDIODRIVER");
     return requested ? requested : "";
@@ -88,8 +90,19 @@ void SdlMixerBackend::startDecoders() {
 
 void SdlMixerBackend::stopDecoders() { Mix_Quit(); }
 
+void SdlMixerBackend::prepareToOpenElsewhere() {
+    silenceAlsaOnce();
+    // SDL's hints are a plain list, read by the main thread's SDL calls meanwhile. The silent
+    // fallback below sets one: its entry is made here, so that thread only changes its value,
+    // which nothing but the audio set-up reads.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+// SDL keeps an error text per thread; that thread's would never be freed.
+void SdlMixerBackend::openingThreadEnds() { SDL_TLSCleanup(); }
+
 Result<AudioOutput> SdlMixerBackend::open(const AudioDevice::Options& options, bool silentDriver) {
-    opener_ = std::this_thread::get_id();
     silenceAlsaOnce();
     // The override beats the SDL_AUDIODRIVER variable; reset at once so a later opening sees it again.
     if (silentDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -129,7 +142,7 @@ Result<AudioSamplesPtr> SdlMixerBackend::decode(std::span<const std::uint8_t> by
     Mix_Chunk* chunk = Mix_LoadWAV_RW(readerOver(bytes), 1);
     const std::string error = chunk ? std::string() : std::string(Mix_GetError());
     // SDL keeps an error text per thread; a worker's would never be freed.
-    if (std::this_thread::get_id() != opener_) SDL_TLSCleanup();
+    if (std::this_thread::get_id() != main_) SDL_TLSCleanup();
     if (!chunk) return Failure{error};
     return AudioSamplesPtr(std::make_shared<MixSamples>(chunk));
 }

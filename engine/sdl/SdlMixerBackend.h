@@ -9,9 +9,12 @@ namespace engine {
 
 class SdlMixerBackend : public AudioBackend {
 public:
+    SdlMixerBackend();
     std::string requestedDriver() const override;
     void startDecoders() override;
     void stopDecoders() override;
+    void prepareToOpenElsewhere() override;
+    void openingThreadEnds() override;
     Result<AudioOutput> open(const AudioDevice::Options& options, bool silentDriver) override;
     void close() override;
     void setChannelCount(int count) override;
@@ -29,7 +32,7 @@ public:
     void setVolume(int channel, float volume) override;
 
 private:
-    std::thread::id opener_;  // the thread that opened the output (the main one)
+    std::thread::id main_;  // the thread that made the back end (the main one)
 };
 
 } // namespace engine

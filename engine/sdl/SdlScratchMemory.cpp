@@ -2,6 +2,7 @@
 
 #include <SDL_stdinc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,9 @@ namespace engine {
 namespace {
 
 thread_local int drawingScopes = 0;
+
+// A block of `size` would serve the request without wasting more than half of itself.
+bool serves(std::size_t size, std::size_t request) { return size >= request && size / 2 <= request; }
 
 } // namespace
 
@@ -22,10 +26,11 @@ void* ScratchBlocks::allocate(std::size_t size, bool zeroed) {
         void* found = nullptr;
         {
             std::lock_guard lock(mutex_);
+            asking_.push_back(size);
             // The smallest kept block that holds it without wasting more than half of itself.
             std::size_t best = kept_.size();
             for (std::size_t i = 0; i < kept_.size(); ++i)
-                if (kept_[i].size >= size && kept_[i].size / 2 <= size && (best == kept_.size() || kept_[i].size < kept_[best].size))
+                if (serves(kept_[i].size, size) && (best == kept_.size() || kept_[i].size < kept_[best].size))
                     best = i;
             if (best < kept_.size()) {
                 found = kept_[best].block;
@@ -51,7 +56,7 @@ void ScratchBlocks::release(void* block) {
     }
     const std::size_t size = usableSize(block);
     std::unique_lock lock(mutex_);
-    if (keeping_ && size >= kLarge && size <= kLargest) {
+    if (keeping_ && size >= kLarge && size <= kLargest && askedBefore(size)) {
         kept_.push_back({block, size, frame_});
         bytes_ += size;
         // Over the bound the oldest go first.
@@ -81,9 +86,19 @@ void ScratchBlocks::dropWhere(bool (*drop)(const Kept&, std::uint64_t)) {
     }
 }
 
+bool ScratchBlocks::askedBefore(std::size_t size) const {
+    for (const auto& frame : asked_)
+        if (std::none_of(frame.begin(), frame.end(), [&](std::size_t request) { return serves(size, request); }))
+            return false;
+    return true;
+}
+
 void ScratchBlocks::endFrame() {
     std::lock_guard lock(mutex_);
     ++frame_;
+    asked_[1] = std::move(asked_[0]);
+    asked_[0] = std::move(asking_);
+    asking_.clear();
     dropWhere([](const Kept& k, std::uint64_t now) { return k.frame + 1 < now; });
 }
 

@@ -6,7 +6,10 @@
 // in and zeroed by the kernel, every frame. SDL's allocations therefore go through here (set up
 // before SDL's first allocation): while the renderer draws or presents, a large block freed is
 // kept for a later request that fits it, and whatever a whole frame did not take again is
-// returned at the end of the next frame. Blocks freed elsewhere (a scene's sounds, text pictures,
+// returned at the end of the next frame. Only screens that draw the same again and again keep
+// any: a block is kept once requests it fits came in each of the two frames before, so a short
+// animation (a panel zooming in for two frames) gives its blocks back at once and adds nothing
+// to what the process holds beside the next screen's pictures. Blocks freed elsewhere (a scene's sounds, text pictures,
 // work on other threads) go back at once, as before. The pixels are the same either way (SDL
 // still clears what it asks to have cleared).
 #include <cstddef>
@@ -49,9 +52,14 @@ private:
         std::uint64_t frame;
     };
     void dropWhere(bool (*drop)(const Kept&, std::uint64_t));
+    // Whether requests it fits came in each of the two frames before this one.
+    bool askedBefore(std::size_t size) const;
 
     mutable std::mutex mutex_;
     std::vector<Kept> kept_;
+    // The large sizes asked for while drawing: in this frame, the last one and the one before.
+    std::vector<std::size_t> asking_;
+    std::vector<std::size_t> asked_[2];
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 0;
     bool keeping_ = true;

@@ -32,10 +32,11 @@ fs::path appFolder(const std::string& name, Module module) {
         if (ec) fs::copy_file(from, to);
     };
     place(built, folder / built.filename());
-    for (const char* name : {engine::LateModule::kFileName, engine::LateModule::kCameraDevicesFileName}) {
+    for (const char* name : {engine::LateModule::kFileName, engine::LateModule::kCameraDevicesFileName,
+                             engine::LateModule::kWebClientFileName}) {
         const fs::path file = folder / name;
         const fs::path source = built.parent_path() / name;
-        // Only the vision module is cut short or replaced; the camera devices' comes as built.
+        // Only the vision module is cut short or replaced; the others come as built.
         const bool vision = std::string(name) == engine::LateModule::kFileName;
         const Module what = vision || module == Module::Missing || module == Module::Damaged ? module : Module::Built;
         if (what == Module::Missing) continue;
@@ -144,6 +145,28 @@ TEST(LateModules, RecordingNeedsTheCameraDevicesModuleAndTheRestGoesOnWithout) {
     const auto run = testsupport::runAppAt(app.string(), args, {"MEADOW_PROBESITES=http://127.0.0.1:9/"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_FALSE(fs::exists(data.file("camera.mp4"))) << run.output;
+    fs::remove_all(app.parent_path());
+}
+
+// Without the web client's module a login ends as without a network: the connection message, and
+// one log line of why; the app goes on.
+TEST(LateModules, ALoginWithoutTheWebClientsModuleEndsAsWithoutANetwork) {
+#ifdef MEADOW_APP_LINKS_LATE_CODE
+    GTEST_SKIP() << "this build's app links the module's code in (sanitizer build)";
+#endif
+    const fs::path app = appFolder("no_web_client", Module::Built);
+    fs::remove(app.parent_path() / engine::LateModule::kWebClientFileName);
+    testsupport::TempFolder data;
+    data.write("s.txt",
+               "wait 0.5\nexpect active PainelLogin\ntype CampoUsuario ana\ntype CampoSenha banana\ntap BtnEntrar\nwait 1\n"
+               "expect active CaixaMsg(Clone)\nexpect log the module of the web client (login, connectivity check) "
+               "cannot be loaded\nexpect log every request fails as without a network\nexpect scene menuPrincipal\n"
+               "expect inactive Menu\nquit\n");
+    const auto run = testsupport::runAppAt(
+        app.string(), {"--script", data.file("s.txt"), "--data-dir", data.file("data"), "--start-scene", "menuPrincipal"},
+        {"MEADOW_SCHOOLHOST_BRELO=127.0.0.1", "MEADOW_SCHOOLPORT_BRELO=9", "MEADOW_SCHOOLHOST_QUOR=127.0.0.1",
+         "MEADOW_SCHOOLPORT_QUOR=9", "MEADOW_PROBESITES=http://127.0.0.1:9/"});
+    EXPECT_EQ(run.status, 0) << run.output;
     fs::remove_all(app.parent_path());
 }
 

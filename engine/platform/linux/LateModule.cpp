@@ -69,13 +69,23 @@ Loader& loader(LateModule::Which which) {
 
 // What each module serves, for the line that says it cannot be loaded.
 const char* whatItServes(LateModule::Which which) {
-    return which == LateModule::Which::CameraDevices ? "camera devices and recording" : "cameras, AR tracking and movies";
+    switch (which) {
+    case LateModule::Which::CameraDevices: return "camera devices and recording";
+    case LateModule::Which::WebClient: return "the web client (login, connectivity check)";
+    case LateModule::Which::VisionMovies: break;
+    }
+    return "cameras, AR tracking and movies";
 }
 
 } // namespace
 
 const char* LateModule::fileName(Which which) {
-    return which == Which::CameraDevices ? kCameraDevicesFileName : kFileName;
+    switch (which) {
+    case Which::CameraDevices: return kCameraDevicesFileName;
+    case Which::WebClient: return kWebClientFileName;
+    case Which::VisionMovies: break;
+    }
+    return kFileName;
 }
 
 std::filesystem::path LateModule::besideExecutable(Which which) {
@@ -120,7 +130,8 @@ Result<> LateModule::wait(Which which) {
     if (!l.told) {
         l.told = true;
         Log::error(concat("engine: the module of ", whatItServes(which), " cannot be loaded (", l.error,
-                          "); those screens take their no-camera and failure paths"));
+                          which == Which::WebClient ? "); every request fails as without a network"
+                                                    : "); those screens take their no-camera and failure paths"));
     }
     return Failure{l.error};
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
@@ -103,5 +104,29 @@ TEST(AudioSource, AClipStillDecodingSoundsFromTheEndOfTheFrame) {
         EXPECT_NEAR(source.time(), stoppedFirst ? 0.0 : 1.0 / 60, 1e-9);
         source.stop();
     }
+    engine::AudioDevice::shutdown();
+}
+
+// While the device opens in the background (a window's start), a clip played before its sound is
+// ready holds no frame: it starts in the first frame it is ready, and counts from the play.
+TEST(AudioSource, APlayBeforeTheDeviceIsOpenStartsLateAndIsNotLost) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::AudioDevice::shutdown();
+    engine::AudioDevice::initInBackground();
+    engine::test::ScratchFolder folder;
+    engine::test::writeFile(folder / "tone.wav", engine::test::makeWav(22050, 1, 16, 22050));
+    engine::World world;
+    auto& source = world.createObject("Speaker").addComponent<AudioSource>();
+    source.clip = AudioClip::fromFileInBackground(folder / "tone.wav");
+    ASSERT_TRUE(source.clip);
+    source.play();
+    auto& device = engine::AudioDevice::instance();
+    device.waitUntilOpened();
+    while (!source.clip->ready()) std::this_thread::yield();
+    world.frame(1.0 / 60);
+    world.frame(1.0 / 60);
+    EXPECT_TRUE(device.isChannelPlaying(0));
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 2.0 / 60, 1e-9);
     engine::AudioDevice::shutdown();
 }

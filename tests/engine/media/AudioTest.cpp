@@ -182,6 +182,38 @@ TEST_F(Audio, ClipsReadForAScenePlayAsClipsReadAtOnce) {
     EXPECT_FALSE(stale->playable());
 }
 
+// Opened on a thread of its own (a window's start): clips read meanwhile decode for that opening
+// on their workers, every call on the device waits for it, and it is said in one line as before.
+TEST_F(Audio, AnOpeningInTheBackgroundLosesNoClip) {
+    test::ScratchFolder folder;
+    test::writeFile(folder / "word.ogg", test::makeOgg(22050, 1, 11025));
+    test::writeFile(folder / "tone.wav", test::makeWav(22050, 1, 16, 5512));
+    Log::clear();
+    AudioDevice::initInBackground();
+    AudioDevice::initInBackground();  // opening already
+    auto word = AudioClip::fromFileInBackground(folder / "word.ogg");
+    auto tone = AudioClip::fromFileInBackground(folder / "tone.wav");
+    ASSERT_TRUE(word && tone);
+    AudioDevice& device = AudioDevice::instance();
+    EXPECT_TRUE(device.isOpen());
+    EXPECT_FALSE(device.opening());
+    EXPECT_TRUE(device.openedInBackground());
+    EXPECT_EQ(device.driver(), "dummy");
+    EXPECT_NEAR(tone->lengthSeconds(), 0.25, 1e-4);
+    EXPECT_NEAR(word->lengthSeconds(), AudioClip::fromFile(folder / "word.ogg")->lengthSeconds(), 1e-9);
+    EXPECT_TRUE(word->playable());
+    EXPECT_TRUE(device.play(*tone).valid());
+    EXPECT_EQ(Log::count(), 1u);
+
+    // Shut while still opening: the close waits for it, and a later opening starts afresh.
+    AudioDevice::shutdown();
+    AudioDevice::initInBackground();
+    AudioDevice::shutdown();
+    EXPECT_FALSE(device.isOpen());
+    EXPECT_FALSE(device.openedInBackground());
+    EXPECT_FALSE(tone->playable());
+}
+
 TEST_F(Audio, UnreadableSoundDataGivesNoClipAndALogLine) {
     std::mt19937 random(5);
     std::vector<std::uint8_t> noise(4000);

@@ -12,9 +12,19 @@ namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
+// Two frames drawing the same, each asking for `size` (nothing is kept yet).
+void twoFramesAsking(ScratchBlocks& blocks, std::size_t size) {
+    for (int frame = 0; frame < 2; ++frame) {
+        blocks.release(blocks.allocate(size, false));
+        EXPECT_EQ(blocks.keptBlocks(), 0u);
+        blocks.endFrame();
+    }
+}
+
 TEST(SdlScratchMemory, AFreedLargeBlockServesTheNextRequestThatFitsAndComesClearedWhenAskedFor) {
     ScratchBlocks blocks;
     const ScratchBlocks::Drawing drawing;
+    twoFramesAsking(blocks, kMiB);
     auto* first = static_cast<unsigned char*>(blocks.allocate(kMiB, false));
     std::memset(first, 0xAB, kMiB);
     blocks.release(first);
@@ -49,6 +59,7 @@ TEST(SdlScratchMemory, WhatAWholeFrameDidNotTakeGoesBackAndSoDoesAnythingPastThe
     EXPECT_EQ(blocks.keptBlocks(), 0u);
 
     // Taken again in every frame, a block stays; left for a whole frame, it goes.
+    twoFramesAsking(blocks, kMiB);
     void* block = blocks.allocate(kMiB, false);
     for (int frame = 0; frame < 3; ++frame) {
         blocks.release(block);
@@ -62,6 +73,7 @@ TEST(SdlScratchMemory, WhatAWholeFrameDidNotTakeGoesBackAndSoDoesAnythingPastThe
     EXPECT_EQ(blocks.keptBlocks(), 0u);
 
     // However many are freed in one frame, what is kept stays within its bound.
+    twoFramesAsking(blocks, ScratchBlocks::kMostKept / 2 - kMiB);
     void* big[3];
     for (void*& b : big) b = blocks.allocate(ScratchBlocks::kMostKept / 2 - kMiB, false);
     for (void* b : big) blocks.release(b);
@@ -75,10 +87,37 @@ TEST(SdlScratchMemory, WhatAWholeFrameDidNotTakeGoesBackAndSoDoesAnythingPastThe
     EXPECT_EQ(blocks.keptBlocks(), 0u);
 }
 
+// A screen that draws something else each frame (a panel zooming in) keeps nothing: only sizes
+// asked for in each of the two frames before are kept.
+TEST(SdlScratchMemory, ABriefAnimationKeepsNothing) {
+    ScratchBlocks blocks;
+    const ScratchBlocks::Drawing drawing;
+    const std::size_t frames[][2] = {{3 * kMiB, kMiB / 2}, {3 * kMiB, kMiB / 2}, {2 * kMiB, kMiB / 4}};
+    for (const auto& sizes : frames) {
+        for (std::size_t size : sizes) blocks.release(blocks.allocate(size, false));
+        EXPECT_EQ(blocks.keptBlocks(), 0u);
+        blocks.endFrame();
+    }
+    // The third frame alike keeps it; one between that asked for nothing starts the count again.
+    blocks.release(blocks.allocate(2 * kMiB, false));
+    EXPECT_EQ(blocks.keptBlocks(), 0u);
+    blocks.endFrame();
+    blocks.release(blocks.allocate(2 * kMiB, false));
+    EXPECT_EQ(blocks.keptBlocks(), 1u);
+    blocks.endFrame();
+    blocks.endFrame();
+    blocks.release(blocks.allocate(2 * kMiB, false));
+    EXPECT_EQ(blocks.keptBlocks(), 0u);
+}
+
 TEST(SdlScratchMemory, SdlsOwnAllocationsGoThroughIt) {
     ASSERT_TRUE(sdlScratchMemoryInstalled());
     ScratchBlocks& blocks = sdlScratchBlocks();
     const ScratchBlocks::Drawing drawing;
+    for (int frame = 0; frame < 2; ++frame) {
+        SDL_free(SDL_malloc(kMiB));
+        blocks.endFrame();
+    }
     const std::size_t before = blocks.keptBlocks();
     void* block = SDL_malloc(kMiB);
     std::memset(block, 0xAB, kMiB);
