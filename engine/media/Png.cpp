@@ -422,10 +422,10 @@ PngEncodeResult Png::encode(const Image& image, PngCompression compression) {
     return result;
 }
 
-FileWriteResult Png::writeFile(const Image& image, const std::filesystem::path& path, WriteMode mode,
-                               PngCompression compression) {
+Result<> Png::writeFile(const Image& image, const std::filesystem::path& path, WriteMode mode,
+                        PngCompression compression) {
     PngEncodeResult encoded = encode(image, compression);
-    if (!encoded) return {concat("cannot write '", path.string(), "': ", encoded.error)};
+    if (!encoded) return Failure{concat("cannot write '", path.string(), "': ", encoded.error)};
     return writeFileAtomically(path, encoded.bytes, mode);
 }
 

@@ -70,9 +70,9 @@ public:
     // 8-bit RGBA, or 8-bit truecolour when every pixel is opaque (a capture): plain PNG either way.
     static PngEncodeResult encode(const Image& image, PngCompression compression = PngCompression::Fast);
     // Encodes, then writes the file whole or not at all.
-    static FileWriteResult writeFile(const Image& image, const std::filesystem::path& path,
-                                     WriteMode mode = WriteMode::ReplaceExisting,
-                                     PngCompression compression = PngCompression::Fast);
+    static Result<> writeFile(const Image& image, const std::filesystem::path& path,
+                              WriteMode mode = WriteMode::ReplaceExisting,
+                              PngCompression compression = PngCompression::Fast);
 };
 
 } // namespace engine
