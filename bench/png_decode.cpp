@@ -38,9 +38,9 @@ const engine::Image& capture() {
 
 const std::vector<std::uint8_t>& encodedCapture() {
     static const std::vector<std::uint8_t> bytes = [] {
-        engine::PngEncodeResult result = engine::Png::encode(capture());
+        auto result = engine::Png::encode(capture());
         if (!result) std::abort();
-        return result.bytes;
+        return std::move(result).value();
     }();
     return bytes;
 }
@@ -81,10 +81,13 @@ void BM_PngEncodeCapture(benchmark::State& state) {
     const auto compression = static_cast<engine::PngCompression>(state.range(0));
     std::size_t size = 0;
     for (auto _ : state) {
-        engine::PngEncodeResult result = engine::Png::encode(image, compression);
-        if (!result) state.SkipWithError(result.error.c_str());
-        size = result.bytes.size();
-        benchmark::DoNotOptimize(result.bytes.data());
+        auto result = engine::Png::encode(image, compression);
+        if (!result) {
+            state.SkipWithError(result.error().c_str());
+            break;
+        }
+        size = result->size();
+        benchmark::DoNotOptimize(result->data());
     }
     pixelsProcessed(state);
     state.counters["png_bytes"] = static_cast<double>(size);

@@ -53,8 +53,8 @@ void MiniaturasSalvas::guarda(const std::filesystem::path& foto, const std::file
                               const engine::Image& copia) {
     std::error_code erro;
     std::filesystem::create_directories(destino.parent_path(), erro);
-    if (engine::FileWriteResult escrito = engine::Png::writeFile(copia, destino); !escrito) {
-        engine::Log::warning(engine::concat("Galeria: miniatura de ", foto.filename().string(), " não gravada: ", escrito.error));
+    if (const engine::Result<> escrito = engine::Png::writeFile(copia, destino); !escrito) {
+        engine::Log::warning(engine::concat("Galeria: miniatura de ", foto.filename().string(), " não gravada: ", escrito.error()));
         return;
     }
     removeCopias(foto, destino);

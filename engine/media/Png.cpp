@@ -246,11 +246,10 @@ bool isOpaque(const Image& image) {
     return true;
 }
 
-PngEncodeResult encodeFailure(std::string_view why) {
-    PngEncodeResult result;
-    result.error = concat("cannot encode PNG: ", why);
-    Log::warning(result.error);
-    return result;
+Failure encodeFailure(std::string_view why) {
+    Failure failed{concat("cannot encode PNG: ", why)};
+    Log::warning(failed.reason);
+    return failed;
 }
 
 } // namespace
@@ -362,7 +361,7 @@ PngDecodeResult Png::decodeFile(const std::filesystem::path& path) {
     return decode(bytes, source);
 }
 
-PngEncodeResult Png::encode(const Image& image, PngCompression compression) {
+Result<std::vector<std::uint8_t>> Png::encode(const Image& image, PngCompression compression) {
     if (image.empty()) return encodeFailure("the picture is empty");
     Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) return encodeFailure("out of memory");
@@ -417,16 +416,14 @@ PngEncodeResult Png::encode(const Image& image, PngCompression compression) {
         static_cast<std::uint8_t*>(spng_get_png_buffer(ctx.get(), &length, &err)), &std::free);
     if (!buffer) return encodeFailure(spng_strerror(err));
 
-    PngEncodeResult result;
-    result.bytes.assign(buffer.get(), buffer.get() + length);
-    return result;
+    return std::vector<std::uint8_t>(buffer.get(), buffer.get() + length);
 }
 
-FileWriteResult Png::writeFile(const Image& image, const std::filesystem::path& path, WriteMode mode,
-                               PngCompression compression) {
-    PngEncodeResult encoded = encode(image, compression);
-    if (!encoded) return {concat("cannot write '", path.string(), "': ", encoded.error)};
-    return writeFileAtomically(path, encoded.bytes, mode);
+Result<> Png::writeFile(const Image& image, const std::filesystem::path& path, WriteMode mode,
+                        PngCompression compression) {
+    const Result<std::vector<std::uint8_t>> encoded = encode(image, compression);
+    if (!encoded) return Failure{concat("cannot write '", path.string(), "': ", encoded.error())};
+    return writeFileAtomically(path, *encoded, mode);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // PNG in and out, over libspng. Whatever the colour type and bit depth, pictures come out as
 // RGBA8 with transparency applied. Damaged input gives an error value and one log line.
+#include "engine/core/Result.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/media/Image.h"
 
@@ -22,12 +23,6 @@ struct PngDecodeResult {
     int sourceWidth = 0;
     int sourceHeight = 0;
     explicit operator bool() const { return image.has_value(); }
-};
-
-struct PngEncodeResult {
-    std::vector<std::uint8_t> bytes;
-    std::string error; // empty on success
-    explicit operator bool() const { return error.empty(); }
 };
 
 // How hard the encoder works. Fast (run-length deflate after the row filters) is several times
@@ -68,11 +63,13 @@ public:
     static PngDecodeResult readFileHeader(const std::filesystem::path& path);
 
     // 8-bit RGBA, or 8-bit truecolour when every pixel is opaque (a capture): plain PNG either way.
-    static PngEncodeResult encode(const Image& image, PngCompression compression = PngCompression::Fast);
+    // The file's bytes; a failure is logged.
+    static Result<std::vector<std::uint8_t>> encode(const Image& image,
+                                                    PngCompression compression = PngCompression::Fast);
     // Encodes, then writes the file whole or not at all.
-    static FileWriteResult writeFile(const Image& image, const std::filesystem::path& path,
-                                     WriteMode mode = WriteMode::ReplaceExisting,
-                                     PngCompression compression = PngCompression::Fast);
+    static Result<> writeFile(const Image& image, const std::filesystem::path& path,
+                              WriteMode mode = WriteMode::ReplaceExisting,
+                              PngCompression compression = PngCompression::Fast);
 };
 
 } // namespace engine

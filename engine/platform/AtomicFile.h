@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 enum class WriteMode {
@@ -14,13 +16,9 @@ enum class WriteMode {
     KeepExisting,    // fails if the target exists (a saved picture never replaces an earlier one)
 };
 
-struct FileWriteResult {
-    std::string error; // empty on success
-    explicit operator bool() const { return error.empty(); }
-};
-
-FileWriteResult writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                    WriteMode mode = WriteMode::ReplaceExisting);
+// A failure says which file and why, and is logged.
+Result<> writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                             WriteMode mode = WriteMode::ReplaceExisting);
 
 // Removes the temporary files that writes of processes now gone left in `folder` (a process
 // killed mid-write leaves its ".NAME.tmp-PID-N"); a live process's are never touched, nor any

@@ -333,10 +333,13 @@ PreferenceStore::Salvage PreferenceStore::salvage(std::string_view reason) {
     }
     if (failure.empty() && (rc = runOnce(fresh, "PRAGMA journal_mode = WAL")) != SQLITE_OK) failure = describe(fresh, rc);
     if (sqlite3_close(fresh) != SQLITE_OK && failure.empty()) failure = "cannot close it";
-    StoreReplacement replaced;
+    std::filesystem::path aside;
     if (failure.empty()) {
-        replaced = replaceDamagedStore(file_, temporary);
-        failure = replaced.error;
+        const Result<std::filesystem::path> replaced = replaceDamagedStore(file_, temporary);
+        if (replaced)
+            aside = *replaced;
+        else
+            failure = replaced.error();
     }
     if (!failure.empty()) {
         removeTemporary();
@@ -350,11 +353,11 @@ PreferenceStore::Salvage PreferenceStore::salvage(std::string_view reason) {
                           failure, "): kept ", kept.kept, " keys in memory for this run, changes will not be kept"));
         return Salvage::InMemory;
     }
-    Log::warning(concat("preference store: ", file_.string(), " ", reason, "; moved it aside as ", replaced.aside.string(),
+    Log::warning(concat("preference store: ", file_.string(), " ", reason, "; moved it aside as ", aside.string(),
                         " and started a fresh store"));
     std::string lost = "an unknown number lost (its key index is damaged too)";
     if (kept.present) lost = concat(std::max<std::int64_t>(0, *kept.present - kept.kept), " lost");
-    std::string line = concat("preference store: kept ", kept.kept, " keys of ", replaced.aside.string(), ", ", lost);
+    std::string line = concat("preference store: kept ", kept.kept, " keys of ", aside.string(), ", ", lost);
     if (!kept.problem.empty()) line += concat("; ", kept.problem);
     if (kept.present && *kept.present <= kept.kept && kept.problem.empty())
         Log::info(line);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 // Which file a name leads to (its device and inode): a copy of the app records the one it opens,
@@ -39,13 +41,10 @@ std::filesystem::path salvageFileFor(const std::filesystem::path& file);
 // Removes what salvages of `file` by processes now gone left behind (call with the lock held).
 void removeLeftoverSalvages(const std::filesystem::path& file);
 
-struct StoreReplacement {
-    std::filesystem::path aside;  // where the damaged file's bytes now also lie
-    std::string error;            // empty on success; the damaged file then has been replaced
-};
-
 // `salvaged` is closed and complete. The damaged `file` gets a second name beside it
 // ("<file>.damaged-<time>"), its log and journal move there too, then `salvaged` becomes `file`.
-StoreReplacement replaceDamagedStore(const std::filesystem::path& file, const std::filesystem::path& salvaged);
+// On success the damaged file has been replaced; the value is where its bytes now also lie.
+Result<std::filesystem::path> replaceDamagedStore(const std::filesystem::path& file,
+                                                  const std::filesystem::path& salvaged);
 
 } // namespace engine

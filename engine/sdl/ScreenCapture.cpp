@@ -36,8 +36,8 @@ CaptureResult ScreenCapture::write(const Request& r, const std::shared_ptr<const
         Log::warning(concat("capture: ", r.path.string(), " not written: ", result.error));
     } else if (!frame) {
         result.error = "the rendered frame could not be read";
-    } else if (FileWriteResult written = Png::writeFile(*frame, r.path, r.mode); !written) {
-        result.error = written.error;
+    } else if (const Result<> written = Png::writeFile(*frame, r.path, r.mode); !written) {
+        result.error = written.error();
         // Someone else took the name between the look and the write.
         if (r.mode == WriteMode::KeepExisting && std::filesystem::exists(r.path, ec))
             result.outcome = CaptureOutcome::NameTaken;

@@ -164,7 +164,7 @@ std::vector<std::uint8_t> cortada() {
     engine::Image imagem(64, 48);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) imagem.setPixel(x, y, {static_cast<std::uint8_t>(x * 37 + y * 11), 90, 200, 255});
-    auto bytes = engine::Png::encode(imagem).bytes;
+    auto bytes = engine::Png::encode(imagem).value();
     bytes.resize(bytes.size() / 2);
     return bytes;
 }

@@ -47,7 +47,8 @@ public:
     void picture(const std::string& relative, int width = 2, int height = 2) const {
         const auto file = path_ / "Resources" / (relative + ".png");
         std::filesystem::create_directories(file.parent_path());
-        engine::Png::writeFile(engine::Image(width, height, {200, 40, 40, 255}), file);
+        if (auto written = engine::Png::writeFile(engine::Image(width, height, {200, 40, 40, 255}), file); !written)
+            throw std::runtime_error(written.error());
     }
     // A silent 16-bit mono WAV of `frames` samples at 8000 Hz at Resources/<relative>.wav.
     void sound(const std::string& relative, int frames = 800) const {

@@ -154,8 +154,7 @@ bool DataFolder::writeBeside(std::string_view name, std::span<const std::uint8_t
     if (!checkName(name, "write")) return false;
     if (!ensureCreated()) return false;
     // Whole or not at all, beside the target under a hidden name, so listings never show it half-written.
-    return static_cast<bool>(
-        writeFileAtomically(root_ / name, bytes, replace ? WriteMode::ReplaceExisting : WriteMode::KeepExisting));
+    return writeFileAtomically(root_ / name, bytes, replace ? WriteMode::ReplaceExisting : WriteMode::KeepExisting).ok();
 }
 
 std::string DataFolder::uniqueName(std::string_view stem, std::string_view extension) const {

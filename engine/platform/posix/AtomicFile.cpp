@@ -94,16 +94,16 @@ bool writerMayLive(pid_t pid, double written) {
     return !started || *started <= written + 1.0;
 }
 
-FileWriteResult failure(const std::filesystem::path& path, const std::string& why) {
-    FileWriteResult result{concat("cannot write '", path.string(), "': ", why)};
-    Log::warning(result.error);
-    return result;
+Failure failure(const std::filesystem::path& path, const std::string& why) {
+    Failure failed{concat("cannot write '", path.string(), "': ", why)};
+    Log::warning(failed.reason);
+    return failed;
 }
 
 } // namespace
 
-FileWriteResult writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                    WriteMode mode) {
+Result<> writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                             WriteMode mode) {
     if (path.filename().empty()) return failure(path, "no file name");
     const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     const std::filesystem::path temporary = temporaryBeside(path);

@@ -91,35 +91,26 @@ void removeLeftoverSalvages(const std::filesystem::path& file) {
     for (const auto& leftover : leftovers) std::filesystem::remove(leftover, ec);
 }
 
-StoreReplacement replaceDamagedStore(const std::filesystem::path& file, const std::filesystem::path& salvaged) {
-    StoreReplacement result;
-    result.aside = freeAsideName(file);
+Result<std::filesystem::path> replaceDamagedStore(const std::filesystem::path& file,
+                                                  const std::filesystem::path& salvaged) {
+    const std::filesystem::path aside = freeAsideName(file);
     std::error_code ec;
     // A second name, not a move: until the last step the damaged file is where it was.
-    std::filesystem::create_hard_link(file, result.aside, ec);
-    if (ec) std::filesystem::copy_file(file, result.aside, ec);
-    if (ec) {
-        result.error = concat("cannot keep a copy of it as ", result.aside.string(), ": ", ec.message());
-        return result;
-    }
+    std::filesystem::create_hard_link(file, aside, ec);
+    if (ec) std::filesystem::copy_file(file, aside, ec);
+    if (ec) return Failure{concat("cannot keep a copy of it as ", aside.string(), ": ", ec.message())};
     // A log or journal of the damaged file must not be replayed into the salvaged one.
     for (const char* companion : {"-wal", "-journal"}) {
         const std::filesystem::path from = file.string() + companion;
-        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, result.aside.string() + companion, ec);
-        if (ec) {
-            result.error = concat("cannot move ", from.string(), " aside: ", ec.message());
-            return result;
-        }
+        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, aside.string() + companion, ec);
+        if (ec) return Failure{concat("cannot move ", from.string(), " aside: ", ec.message())};
     }
     std::filesystem::remove(file.string() + "-shm", ec);
     syncFolder(file.parent_path());
     std::filesystem::rename(salvaged, file, ec);
-    if (ec) {
-        result.error = concat("cannot put the salvaged store in its place: ", ec.message());
-        return result;
-    }
+    if (ec) return Failure{concat("cannot put the salvaged store in its place: ", ec.message())};
     syncFolder(file.parent_path());
-    return result;
+    return aside;
 }
 
 } // namespace engine

@@ -39,17 +39,17 @@ TEST_F(PngFileWrite, ReplacesAnEarlierFileWhole) {
 TEST_F(PngFileWrite, KeepExistingNeverReplacesAnEarlierFile) {
     const auto path = folder / "saved.png";
     ASSERT_TRUE(Png::writeFile(picture, path, WriteMode::KeepExisting));
-    const FileWriteResult second = Png::writeFile(other, path, WriteMode::KeepExisting);
-    EXPECT_FALSE(second);
-    EXPECT_NE(second.error.find("already exists"), std::string::npos) << second.error;
+    const engine::Result<> second = Png::writeFile(other, path, WriteMode::KeepExisting);
+    ASSERT_FALSE(second);
+    EXPECT_NE(second.error().find("already exists"), std::string::npos) << second.error();
     EXPECT_EQ(folder.entries(), Names{"saved.png"});
     EXPECT_EQ(*Png::decodeFile(path).image, picture);
 }
 
 TEST_F(PngFileWrite, AFolderThatIsNotThereFailsAndCreatesNothing) {
-    const FileWriteResult result = Png::writeFile(picture, folder / "missing" / "picture.png");
-    EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("missing"), std::string::npos) << result.error;
+    const engine::Result<> result = Png::writeFile(picture, folder / "missing" / "picture.png");
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().find("missing"), std::string::npos) << result.error();
     EXPECT_EQ(folder.entries(), Names{});
 }
 

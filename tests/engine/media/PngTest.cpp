@@ -25,18 +25,18 @@ Image noisy(int width, int height, unsigned seed) {
 }
 
 std::vector<std::uint8_t> encoded(const Image& image) {
-    PngEncodeResult result = Png::encode(image);
-    EXPECT_TRUE(result) << result.error;
-    return result.bytes;
+    auto result = Png::encode(image);
+    EXPECT_TRUE(result) << result.error();
+    return result ? *result : std::vector<std::uint8_t>();
 }
 
 TEST(Png, RoundTripKeepsEveryPixelAndAlpha) {
     for (auto [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {3, 5}, {5, 3}, {17, 2}, {64, 31}}) {
         const Image image = noisy(w, h, static_cast<unsigned>(w * 100 + h));
         for (PngCompression compression : {PngCompression::Fast, PngCompression::Small, PngCompression::None}) {
-            PngEncodeResult bytes = Png::encode(image, compression);
-            ASSERT_TRUE(bytes) << bytes.error;
-            PngDecodeResult back = Png::decode(bytes.bytes);
+            const auto bytes = Png::encode(image, compression);
+            ASSERT_TRUE(bytes) << bytes.error();
+            PngDecodeResult back = Png::decode(*bytes);
             ASSERT_TRUE(back) << back.error;
             EXPECT_EQ(*back.image, image) << w << "x" << h << " compression " << int(compression);
         }
@@ -53,7 +53,7 @@ TEST(Png, AnOpaquePictureIsWrittenWithoutAlphaAndReadsBackTheSame) {
         for (std::size_t i = 3; i < image.bytes().size(); i += 4) image.bytes()[i] = 255;
         if (!opaque) image.setPixel(36, 22, {1, 2, 3, 254});
         for (PngCompression compression : {PngCompression::Fast, PngCompression::Small, PngCompression::None}) {
-            const std::vector<std::uint8_t> bytes = Png::encode(image, compression).bytes;
+            const std::vector<std::uint8_t> bytes = Png::encode(image, compression).value();
             ASSERT_GT(bytes.size(), 26u);
             EXPECT_EQ(bytes[25], opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) << opaque;
             PngDecodeResult back = Png::decode(bytes);
@@ -68,9 +68,9 @@ TEST(Png, AnOpaquePictureIsWrittenWithoutAlphaAndReadsBackTheSame) {
 }
 
 TEST(Png, EncodeRefusesAnEmptyPicture) {
-    const PngEncodeResult result = Png::encode(Image());
-    EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("empty"), std::string::npos) << result.error;
+    const auto result = Png::encode(Image());
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().find("empty"), std::string::npos) << result.error();
 }
 
 // A PNG of any colour type, written with libspng from raw samples (16-bit ones big-endian).

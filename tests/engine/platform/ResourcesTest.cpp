@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/media/AudioClip.h"
@@ -35,7 +36,8 @@ struct Fixture {
     }
     void picture(const std::string& relative, int width = 2) const {
         fs::create_directories((root / relative).parent_path());
-        engine::Png::writeFile(engine::Image(width, 1, {1, 2, 3, 255}), root / (relative + ".png"));
+        if (auto written = engine::Png::writeFile(engine::Image(width, 1, {1, 2, 3, 255}), root / (relative + ".png")); !written)
+            throw std::runtime_error(written.error());
     }
     void file(const fs::path& path, const std::string& bytes) const {
         fs::create_directories(path.parent_path());
@@ -165,7 +167,7 @@ TEST(Resources, RefusesPathsThatLeaveTheFolder) {
     Fixture f;
     f.picture("Imagens/Inside");
     // Real files outside the resource folder, which a bad path would reach.
-    engine::Png::writeFile(engine::Image(1, 1), f.folder / "Outside.png");
+    ASSERT_TRUE(engine::Png::writeFile(engine::Image(1, 1), f.folder / "Outside.png"));
     const std::string absolute = (f.folder / "Outside").string();
     for (const std::string path : {"../Outside", "Imagens/../../Outside", "/etc/hostname", absolute.c_str(),
                                    "Imagens\\Inside", "", "Imagens//Inside", "./Imagens/Inside", "Imagens/Inside/"}) {
