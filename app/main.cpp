@@ -16,6 +16,7 @@
 #include "engine/ar/TrackingPipeline.h"
 #include "engine/core/World.h"
 #include "engine/media/CameraRecording.h"
+#include "engine/media/PicturesAhead.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/CameraChoice.h"
 #include "engine/platform/DataFolder.h"
@@ -25,6 +26,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/platform/WebClient.h"
 #include "engine/scene/SceneFileSource.h"
+#include "engine/scene/ShownPictures.h"
 #include "engine/sdl/FrontEnd.h"
 #include "gallery/MiniaturasSalvas.h"
 
@@ -88,6 +90,13 @@ int main(int argc, char** argv) {
     auto scenes = std::make_shared<engine::SceneFileSource>();
     world.setSceneSource(scenes);
     world.addSystem(std::make_shared<app::WebPump>());
+    const std::string first = options->startScene.empty() ? scenes->firstScene() : options->startScene;
+    // The first screen's pictures decode while the display opens (a window's GL context alone
+    // takes tens of milliseconds), as they are all its first frame waits for.
+    engine::PicturesAhead firstPictures(
+        engine::SceneFileSource::isPlainName(first) ? engine::shownPictures(scenes->sceneFile(first))
+                                                    : std::vector<std::string>(),
+        options->width, options->height);
 
     engine::FrontEndOptions frontOptions;
     // A run with a display has a window, a script's too, unless it is asked to run headless: by
@@ -107,6 +116,7 @@ int main(int argc, char** argv) {
         std::cerr << "meadow-steps: --window: no window could be opened (see the log above)\n";
         return 1;
     }
+    firstPictures.displayOpened();
     front->attach(world);
     // On a real clock the page tracker works beside the frame; on the virtual clock in step with it.
     if (!front->offscreen()) engine::TrackingPipeline::setDefaultMode(engine::TrackingPipeline::Mode::Worker);
@@ -123,13 +133,13 @@ int main(int argc, char** argv) {
     if (front->offscreen())
         engine::Desktop::setCurrent(std::make_unique<engine::Desktop>(std::make_shared<engine::LoggingProcessSpawner>()));
 
-    const std::string first = options->startScene.empty() ? scenes->firstScene() : options->startScene;
     // A first scene that cannot open (or none, from a damaged build list) leaves a message with the
     // way to the login panel, as any other.
     if (first.empty())
         std::cerr << "meadow-steps: no scene to open first (see the log above)\n";
     if (!world.openSceneNow(first) && !first.empty())
         std::cerr << "meadow-steps: the scene \"" << first << "\" could not be opened (see the log above)\n";
+    firstPictures.release();
 
     if (!options->script.empty()) {
         app::AppHost host(world, *front, frameLog.get());
