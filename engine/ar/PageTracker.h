@@ -16,6 +16,7 @@
 #include <opencv2/core.hpp>
 
 #include "engine/ar/CameraIntrinsics.h"
+#include "engine/ar/PageBend.h"
 #include "engine/ar/PageDatabase.h"
 #include "engine/ar/PageDetector.h"
 #include "engine/ar/PagePose.h"
@@ -27,6 +28,8 @@ struct PageTrack {
     PageState state = PageState::Searching;
     cv::Matx33d homography;  // page pixels -> camera pixels, while tracked
     PagePose pose;
+    PageBend bend;         // a curled page's departure from the homography; none while flat
+    PageSurface surface;   // the same as offsets from the pose's plane
     bool detectedNow = false;  // found by the detector in this frame, not carried
 };
 
