@@ -148,7 +148,7 @@ void steadyFigures(const std::shared_ptr<PageDatabase>& db, const std::vector<cv
     }
 
     // 3. Detection and the found rate: fresh trackers on random views over the ten pages.
-    std::vector<double> detectMs;
+    std::vector<double> detectMs, enlargedMs;
     int found = 0, wrong = 0, trials = 0;
     {
         std::mt19937 rng(3);
@@ -165,6 +165,10 @@ void steadyFigures(const std::shared_ptr<PageDatabase>& db, const std::vector<cv
             const auto a = Clock::now();
             tracker.process(f.gray, kCamera);
             detectMs.push_back(ms(a, Clock::now()));
+            PageDetector detector(*db);
+            const auto b = Clock::now();
+            detector.detect(detector.enlargedFeatures(f.gray), f.gray, {});
+            enlargedMs.push_back(ms(b, Clock::now()));
             for (int p = 0; p < 10; ++p)
                 if (tracker.tracks()[static_cast<std::size_t>(p)].state == PageState::Tracked) (p == page ? found : wrong)++;
         }
@@ -231,6 +235,8 @@ void steadyFigures(const std::shared_ptr<PageDatabase>& db, const std::vector<cv
                 quantile(allMs, 0.95), quantile(allMs, 1.0), allMs.size() - trackMs.size(), allMs.size());
     std::printf("| detection, 10 pages with tilted views | <= 30 ms | %.1f ms median, %.1f ms p95 |\n", quantile(detectMs, 0.5),
                 quantile(detectMs, 0.95));
+    std::printf("| the same in the picture enlarged twice (every other search while nothing is found) | | %.1f ms median, %.1f ms p95 |\n",
+                quantile(enlargedMs, 0.5), quantile(enlargedMs, 0.95));
     std::printf("| corner error (moving page) | <= 0.5 px median, <= 1 px p95 | %.2f px median, %.2f px p95 |\n", quantile(error, 0.5),
                 quantile(error, 0.95));
     std::printf("| jitter, still camera | <= 0.05 px RMS | %.3f px RMS |\n", jitter);

@@ -92,7 +92,12 @@ void PageTracker::search(const cv::Mat& gray) {
     spread_.active = false;
     std::vector<bool> skip(tracks_.size());
     for (std::size_t p = 0; p < tracks_.size(); ++p) skip[p] = tracks_[p].state == PageState::Tracked;
-    take(detector_.detect(gray, skip, outsideTrackedPages(gray.size())));
+    const cv::Mat mask = outsideTrackedPages(gray.size());
+    const bool enlarged = enlargeNext_;
+    const std::vector<Detection> found =
+        enlarged ? detector_.detect(detector_.enlargedFeatures(gray, mask), gray, skip) : detector_.detect(gray, skip, mask);
+    enlargeNext_ = !enlarged && found.empty();
+    take(found);
 }
 
 void PageTracker::beginSpreadSearch(const cv::Mat& gray) {

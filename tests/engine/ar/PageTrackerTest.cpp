@@ -197,6 +197,35 @@ TEST(PageTracker, LosesThePageTheFrameItLeavesAndFindsItAgainWithinTwoFrames) {
     EXPECT_EQ(tracker.tracks()[5].state, PageState::Tracked);
 }
 
+// A page far away (62 px across) or steep (75°, turned 75°) has too few usable features in the
+// plain picture; the searches in the enlarged copy find it within a few frames, the corners right.
+TEST(PageTracker, FindsAFarOrSteepPageTheFirstLookMissesWithinAFewFrames) {
+    const Case cases[] = {
+        {"far, 62 px across, turned 30°", 4, {.tilt = 20, .turn = 30, .distance = kCamera.fx * 0.20 / 62, .noise = 3}, 2.5},
+        {"tilted 75°, turned 75°", 6, {.tilt = 75, .turn = 75, .distance = 0.35, .noise = 3}, 4.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto camera = cameraOn(c.page, 50u + static_cast<std::uint64_t>(c.page) - 1);
+        PageTracker tracker(book());
+        int foundAt = -1;
+        for (int i = 0; i < 10 && foundAt < 0; ++i) {
+            const auto frame = camera.shoot(c.view, 11500u + static_cast<std::uint64_t>(i));
+            tracker.process(frame.gray, kCamera);
+            const auto& track = tracker.tracks()[static_cast<std::size_t>(c.page - 1)];
+            if (track.state == PageState::Tracked) {
+                foundAt = i;
+                EXPECT_LE(synthetic::cornerError(trackedCorners(tracker, c.page - 1), frame.corners), c.maxError);
+            }
+        }
+        EXPECT_GE(foundAt, 0) << "not found in 10 frames";
+        for (int p = 0; p < kPages; ++p) {
+            if (p == c.page - 1) continue;
+            EXPECT_NE(tracker.tracks()[static_cast<std::size_t>(p)].state, PageState::Tracked) << "page " << p + 1;
+        }
+    }
+}
+
 // Where content standing on the page at `at` (0 to 1 across and down) is drawn: the pose's plane
 // moved by the page's surface, as the image target places it.
 cv::Point2f contentSeen(const engine::PageTrack& track, const engine::TrainedPage& page, cv::Point2d at, bool withSurface) {
