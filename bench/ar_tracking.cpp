@@ -378,11 +378,30 @@ void conditionFigures(const std::shared_ptr<PageDatabase>& db, const std::vector
                 drawn.push_back(cv::norm(contentSeen(track.pose, track.surface, trained, at) - truth));
             }
         }
+        // Then held still for 60 frames, fresh sensor noise each: how much the drawn grid shakes.
+        std::vector<std::vector<cv::Point2f>> still(25);
+        for (int i = 0; i < 60; ++i) {
+            const synthetic::View v{.tilt = 30, .distance = 0.45, .noise = 2, .curl = curl};
+            tracker.process(cameras[3].shoot(v, 13500u + static_cast<std::uint64_t>(i)).gray, kCamera);
+            const PageTrack& track = tracker.tracks()[3];
+            if (track.state != PageState::Tracked) continue;
+            for (int g = 0; g < 25; ++g)
+                still[static_cast<std::size_t>(g)].push_back(
+                    contentSeen(track.pose, track.surface, tracker.pages().pages()[3], {0.1 + 0.2 * (g % 5), 0.1 + 0.2 * (g / 5)}));
+        }
+        double spread = 0;
+        std::size_t points = 0;
+        for (const auto& seen : still) {
+            cv::Point2f mean(0, 0);
+            for (const auto& p : seen) mean += p;
+            mean *= 1.0f / static_cast<float>(std::max<std::size_t>(1, seen.size()));
+            for (const auto& p : seen) spread += std::pow(cv::norm(p - mean), 2), ++points;
+        }
         std::printf("| %s, content on a 5 x 5 grid, as drawn | %s | %.2f px p95, %.2f px median, worst %.1f px (%d of 150 frames "
-                    "tracked, %d bent); the pose alone %.2f px p95, the homography alone %.2f px p95 |\n",
+                    "tracked, %d bent); the pose alone %.2f px p95, the homography alone %.2f px p95; held still, jitter %.3f px RMS |\n",
                     curl > 0 ? "a curled page (2.5 cm)" : "the same page flat", curl > 0 ? "<= 2 px p95" : "no worse than the pose alone",
                     quantile(drawn, 0.95), quantile(drawn, 0.5), quantile(drawn, 1.0), trackedFrames, bentFrames,
-                    quantile(poseAlone, 0.95), quantile(homographyAlone, 0.95));
+                    quantile(poseAlone, 0.95), quantile(homographyAlone, 0.95), std::sqrt(spread / static_cast<double>(std::max<std::size_t>(1, points))));
     }
     // H. JPEG: the found rate's views compressed at quality 40-70, and a moving page at 50.
     {

@@ -12,6 +12,7 @@ constexpr double kMisfit = 2.5;  // and one this far from the fitted grid too
 constexpr std::size_t kMinSpots = 40;
 constexpr double kMissed = 1.5;          // camera pixels: a spot this far off the plane is missed by it
 constexpr std::size_t kMinExplained = 12;
+constexpr float kFollow = 0.3f;          // of the change since the last frame, the share taken
 
 struct Weights {
     int index[4];
@@ -42,7 +43,7 @@ std::vector<cv::Point2f> fitGrid(const std::vector<Weights>& w, const std::vecto
             rhs.at<double>(w[s].index[a], 1) += w[s].weight[a] * residual[s].y;
         }
     }
-    const double smooth = 0.05 * n / kVertices, pull = 1e-3 * n / kVertices;
+    const double smooth = 0.1 * n / kVertices, pull = 1e-3 * n / kVertices;
     const auto addSecondDifference = [&](int a, int b, int c) {
         const int idx[3] = {a, b, c};
         const double k[3] = {1, -2, 1};
@@ -120,7 +121,13 @@ PageBend fitBend(const TrainedPage& page, const cv::Matx33d& homography, const s
     const bool bent = largest > (before.bent() ? PageBend::kFlatBelow : PageBend::kBentFrom) && gridSq < 0.6 * planeSq &&
                       explained >= std::max<std::size_t>(kMinExplained, kept / 8);
     PageBend out;
-    if (bent) out.shifts = std::move(grid);
+    if (!bent) return out;
+    // A part of the way from the last frame's: the page is drawn with that bend, and a full step
+    // each frame rings round the shape (a vertex beyond the spots swings by a pixel or two), which
+    // shakes the content.
+    if (before.bent())
+        for (std::size_t v = 0; v < grid.size(); ++v) grid[v] = before.shifts[v] + kFollow * (grid[v] - before.shifts[v]);
+    out.shifts = std::move(grid);
     return out;
 }
 
