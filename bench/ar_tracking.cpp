@@ -355,7 +355,7 @@ void conditionFigures(const std::shared_ptr<PageDatabase>& db, const std::vector
     // and the page's surface as the image target places it, against where that spot of the page
     // really is in the picture. The pose alone and the homography alone beside it.
     for (const double curl : {0.025, 0.0}) {
-        std::vector<double> drawn, poseAlone, homographyAlone;
+        std::vector<double> drawn, poseAlone, homographyAlone, frameMs;
         int trackedFrames = 0, bentFrames = 0;
         PageTracker tracker(db);
         for (int i = 0; i < 150; ++i) {
@@ -364,7 +364,9 @@ void conditionFigures(const std::shared_ptr<PageDatabase>& db, const std::vector
                                     .distance = 0.45, .offsetX = 0.03 * std::sin(w), .noise = 2, .curl = curl};
             const auto& camera = cameras[3];
             const auto f = camera.shoot(v, 13000u + static_cast<std::uint64_t>(i));
+            const auto began = Clock::now();
             tracker.process(f.gray, kCamera);
+            if (i > 0 && !tracker.searched()) frameMs.push_back(ms(began, Clock::now()));
             const PageTrack& track = tracker.tracks()[3];
             if (track.state != PageState::Tracked) continue;
             ++trackedFrames;
@@ -398,10 +400,11 @@ void conditionFigures(const std::shared_ptr<PageDatabase>& db, const std::vector
             for (const auto& p : seen) spread += std::pow(cv::norm(p - mean), 2), ++points;
         }
         std::printf("| %s, content on a 5 x 5 grid, as drawn | %s | %.2f px p95, %.2f px median, worst %.1f px (%d of 150 frames "
-                    "tracked, %d bent); the pose alone %.2f px p95, the homography alone %.2f px p95; held still, jitter %.3f px RMS |\n",
+                    "tracked, %d bent); the pose alone %.2f px p95, the homography alone %.2f px p95; held still, jitter %.3f px RMS; tracking %.1f ms median, %.1f ms p95 |\n",
                     curl > 0 ? "a curled page (2.5 cm)" : "the same page flat", curl > 0 ? "<= 2 px p95" : "no worse than the pose alone",
                     quantile(drawn, 0.95), quantile(drawn, 0.5), quantile(drawn, 1.0), trackedFrames, bentFrames,
-                    quantile(poseAlone, 0.95), quantile(homographyAlone, 0.95), std::sqrt(spread / static_cast<double>(std::max<std::size_t>(1, points))));
+                    quantile(poseAlone, 0.95), quantile(homographyAlone, 0.95), std::sqrt(spread / static_cast<double>(std::max<std::size_t>(1, points))),
+                    quantile(frameMs, 0.5), quantile(frameMs, 0.95));
     }
     // H. JPEG: the found rate's views compressed at quality 40-70, and a moving page at 50.
     {

@@ -15,6 +15,7 @@ constexpr double kMinInlierShare = 0.25;
 // Pixels, the square root of the page's area in the picture: below the first a page is aligned in
 // a copy enlarged to about the second.
 constexpr double kSmallPage = 120, kEnlargedPage = 200;
+constexpr int kMapStep = 8;  // pixels between the looked-up points of a bent page's drawing
 
 cv::Rect pageBox(const std::array<cv::Point2f, 4>& quad, cv::Size camera, int margin) {
     std::vector<cv::Point2f> pts(quad.begin(), quad.end());
@@ -44,14 +45,17 @@ cv::Mat drawPage(const TrainedPage& page, const cv::Matx33d& homography, const c
         return drawn;
     }
     // Bent: each drawn pixel q looks up the page point p with H p + bend(p) = q, found by a few
-    // fixed-point steps from H⁻¹ q (the bend changes slowly over the page).
+    // fixed-point steps from H⁻¹ q (the bend changes slowly over the page). The look-up is smooth,
+    // so it is made at the middles of blocks of kMapStep pixels and enlarged bilinearly to every
+    // pixel; only the box's outer few pixels, margin round the page, are held at the last middle.
     const cv::Matx33d back = homography.inv(), toSource = fromSource.inv();
-    cv::Mat mapX(box.size(), CV_32F), mapY(box.size(), CV_32F);
-    for (int y = 0; y < box.height; ++y) {
-        auto* mx = mapX.ptr<float>(y);
-        auto* my = mapY.ptr<float>(y);
-        for (int x = 0; x < box.width; ++x) {
-            const cv::Point2d q(x + box.x, y + box.y);
+    const cv::Size coarse((box.width + kMapStep - 1) / kMapStep, (box.height + kMapStep - 1) / kMapStep);
+    cv::Mat coarseX(coarse, CV_32F), coarseY(coarse, CV_32F);
+    for (int j = 0; j < coarse.height; ++j) {
+        auto* mx = coarseX.ptr<float>(j);
+        auto* my = coarseY.ptr<float>(j);
+        for (int i = 0; i < coarse.width; ++i) {
+            const cv::Point2d q(box.x + i * kMapStep + (kMapStep - 1) / 2.0, box.y + j * kMapStep + (kMapStep - 1) / 2.0);
             cv::Point2d d(0, 0), p;
             for (int step = 0; step < 3; ++step) {
                 const cv::Vec3d h = back * cv::Vec3d(q.x - d.x, q.y - d.y, 1);
@@ -59,10 +63,15 @@ cv::Mat drawPage(const TrainedPage& page, const cv::Matx33d& homography, const c
                 const cv::Point2f s = bend.at(page, cv::Point2f(static_cast<float>(p.x), static_cast<float>(p.y)));
                 d = {s.x, s.y};
             }
-            mx[x] = static_cast<float>(toSource(0, 0) * p.x + toSource(0, 2));
-            my[x] = static_cast<float>(toSource(1, 1) * p.y + toSource(1, 2));
+            mx[i] = static_cast<float>(toSource(0, 0) * p.x + toSource(0, 2));
+            my[i] = static_cast<float>(toSource(1, 1) * p.y + toSource(1, 2));
         }
     }
+    cv::Mat mapX, mapY;
+    cv::resize(coarseX, mapX, coarse * kMapStep, 0, 0, cv::INTER_LINEAR);
+    cv::resize(coarseY, mapY, coarse * kMapStep, 0, 0, cv::INTER_LINEAR);
+    mapX = mapX(cv::Rect(cv::Point(0, 0), box.size()));
+    mapY = mapY(cv::Rect(cv::Point(0, 0), box.size()));
     cv::remap(*source, drawn, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
     return drawn;
 }
