@@ -1,6 +1,7 @@
 // The AR camera and image targets in a world: no camera input calls the hook once; a camera
-// picture of the page shows and poses the content standing on the page, a picture without it
-// hides the content; the pipeline hands back the frame its poses belong to.
+// picture of the page shows and poses the content standing on the page (on a curled page, each of
+// its objects on the part of the page under it), a picture without it hides the content; the
+// pipeline hands back the frame its poses belong to.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 // The tracker on synthetic camera pictures of the book's pages: which page it finds and how close
-// its corners come to the truth, over tilt, distance, defocus and motion blur; pictures without
-// a page; and a sequence where the page leaves the picture and comes back.
+// its corners come to the truth, over tilt, distance, defocus and motion blur; a far or steep page
+// found by the later searches; pictures without a page; a sequence where the page leaves the
+// picture and comes back; and where content lands on a curled page and on a flat one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
