@@ -53,6 +53,20 @@ bool whollyOut(const std::array<cv::Point2f, 4>& q) {
     return true;
 }
 
+// Where the app draws content standing at a point of the page (0 to 1 across and down): the
+// pose's plane moved by the page's surface, as the image target places it.
+cv::Point2f contentSeen(const PagePose& pose, const PageSurface& surface, const TrainedPage& page, cv::Point2d at) {
+    const cv::Size2d size = page.sizeMeters();
+    const double x = (at.x - 0.5) * size.width, y = (at.y - 0.5) * size.height;
+    const auto o = surface.offsetAt(x, y);
+    const cv::Vec3d c = pose.rotation * cv::Vec3d(x + o[0], y + o[1], o[2]) + pose.translation;
+    return {static_cast<float>(kCamera.fx * c[0] / c[2] + kCamera.cx), static_cast<float>(kCamera.fy * c[1] / c[2] + kCamera.cy)};
+}
+cv::Point2f seenThrough(const cv::Matx33d& homography, const TrainedPage& page, cv::Point2d at) {
+    const cv::Vec3d p = homography * cv::Vec3d(at.x * page.image.cols, at.y * page.image.rows, 1);
+    return {static_cast<float>(p[0] / p[2]), static_cast<float>(p[1] / p[2])};
+}
+
 // Tracked here and now: the page's state, and its corners within a few pixels of the truth.
 bool trackedRight(const PageTracker& t, int page, const synthetic::Frame& f, double within = 4) {
     return t.tracks()[static_cast<std::size_t>(page)].state == PageState::Tracked && meanCornerError(corners(t, page), f.corners) <= within;
@@ -134,7 +148,7 @@ void steadyFigures(const std::shared_ptr<PageDatabase>& db, const std::vector<cv
     }
 
     // 3. Detection and the found rate: fresh trackers on random views over the ten pages.
-    std::vector<double> detectMs;
+    std::vector<double> detectMs, enlargedMs;
     int found = 0, wrong = 0, trials = 0;
     {
         std::mt19937 rng(3);
@@ -151,6 +165,10 @@ void steadyFigures(const std::shared_ptr<PageDatabase>& db, const std::vector<cv
             const auto a = Clock::now();
             tracker.process(f.gray, kCamera);
             detectMs.push_back(ms(a, Clock::now()));
+            PageDetector detector(*db);
+            const auto b = Clock::now();
+            detector.detect(detector.enlargedFeatures(f.gray), f.gray, {});
+            enlargedMs.push_back(ms(b, Clock::now()));
             for (int p = 0; p < 10; ++p)
                 if (tracker.tracks()[static_cast<std::size_t>(p)].state == PageState::Tracked) (p == page ? found : wrong)++;
         }
@@ -217,6 +235,8 @@ void steadyFigures(const std::shared_ptr<PageDatabase>& db, const std::vector<cv
                 quantile(allMs, 0.95), quantile(allMs, 1.0), allMs.size() - trackMs.size(), allMs.size());
     std::printf("| detection, 10 pages with tilted views | <= 30 ms | %.1f ms median, %.1f ms p95 |\n", quantile(detectMs, 0.5),
                 quantile(detectMs, 0.95));
+    std::printf("| the same in the picture enlarged twice (every other search while nothing is found) | | %.1f ms median, %.1f ms p95 |\n",
+                quantile(enlargedMs, 0.5), quantile(enlargedMs, 0.95));
     std::printf("| corner error (moving page) | <= 0.5 px median, <= 1 px p95 | %.2f px median, %.2f px p95 |\n", quantile(error, 0.5),
                 quantile(error, 0.95));
     std::printf("| jitter, still camera | <= 0.05 px RMS | %.3f px RMS |\n", jitter);
@@ -330,33 +350,61 @@ void conditionFigures(const std::shared_ptr<PageDatabase>& db, const std::vector
         }
         std::printf("| a far page 60-70 px wide | found, 6 of 6 | %s |\n", foundText(frames, 10).c_str());
     }
-    // G. A curled page (its right edge 2.5 cm off the desk) moving gently: where content on the
-    // page lands (a 5 x 5 grid over it) against where it is.
-    {
-        std::vector<double> contentError;
-        int trackedFrames = 0;
+    // G. A curled page (its right edge 2.5 cm off the desk) moving gently, and the same page flat:
+    // where the app draws content standing on the page (a 5 x 5 grid over it), through the pose
+    // and the page's surface as the image target places it, against where that spot of the page
+    // really is in the picture. The pose alone and the homography alone beside it.
+    for (const double curl : {0.025, 0.0}) {
+        std::vector<double> drawn, poseAlone, homographyAlone, frameMs;
+        int trackedFrames = 0, bentFrames = 0;
         PageTracker tracker(db);
         for (int i = 0; i < 150; ++i) {
             const double w = 2 * CV_PI * i / 150.0;
             const synthetic::View v{.tilt = 30 + 10 * std::sin(w), .yaw = 8 * std::sin(2 * w), .turn = 6 * std::sin(w),
-                                    .distance = 0.45, .offsetX = 0.03 * std::sin(w), .noise = 2, .curl = 0.025};
+                                    .distance = 0.45, .offsetX = 0.03 * std::sin(w), .noise = 2, .curl = curl};
             const auto& camera = cameras[3];
             const auto f = camera.shoot(v, 13000u + static_cast<std::uint64_t>(i));
+            const auto began = Clock::now();
             tracker.process(f.gray, kCamera);
-            if (tracker.tracks()[3].state != PageState::Tracked) continue;
+            if (i > 0 && !tracker.searched()) frameMs.push_back(ms(began, Clock::now()));
+            const PageTrack& track = tracker.tracks()[3];
+            if (track.state != PageState::Tracked) continue;
             ++trackedFrames;
+            bentFrames += !track.surface.flat();
             const TrainedPage& trained = tracker.pages().pages()[3];
-            std::vector<cv::Point2f> onPage, seen;
-            for (int gy = 0; gy < 5; ++gy)
-                for (int gx = 0; gx < 5; ++gx) onPage.emplace_back((0.1f + 0.2f * gx) * trained.image.cols, (0.1f + 0.2f * gy) * trained.image.rows);
-            cv::perspectiveTransform(onPage, seen, tracker.tracks()[3].homography);
-            for (int g = 0; g < 25; ++g)
-                contentError.push_back(cv::norm(seen[static_cast<std::size_t>(g)] -
-                                                camera.where(v, {0.1 + 0.2 * (g % 5), 0.1 + 0.2 * (g / 5)})));
+            for (int g = 0; g < 25; ++g) {
+                const cv::Point2d at(0.1 + 0.2 * (g % 5), 0.1 + 0.2 * (g / 5));
+                const cv::Point2f truth = camera.where(v, at);
+                homographyAlone.push_back(cv::norm(seenThrough(track.homography, trained, at) - truth));
+                poseAlone.push_back(cv::norm(contentSeen(track.pose, {}, trained, at) - truth));
+                drawn.push_back(cv::norm(contentSeen(track.pose, track.surface, trained, at) - truth));
+            }
         }
-        std::printf("| a curled page (2.5 cm), content on a 5 x 5 grid | <= 2 px p95 | %.2f px p95, %.2f px median, worst %.1f px "
-                    "(%d of 150 frames tracked) |\n",
-                    quantile(contentError, 0.95), quantile(contentError, 0.5), quantile(contentError, 1.0), trackedFrames);
+        // Then held still for 60 frames, fresh sensor noise each: how much the drawn grid shakes.
+        std::vector<std::vector<cv::Point2f>> still(25);
+        for (int i = 0; i < 60; ++i) {
+            const synthetic::View v{.tilt = 30, .distance = 0.45, .noise = 2, .curl = curl};
+            tracker.process(cameras[3].shoot(v, 13500u + static_cast<std::uint64_t>(i)).gray, kCamera);
+            const PageTrack& track = tracker.tracks()[3];
+            if (track.state != PageState::Tracked) continue;
+            for (int g = 0; g < 25; ++g)
+                still[static_cast<std::size_t>(g)].push_back(
+                    contentSeen(track.pose, track.surface, tracker.pages().pages()[3], {0.1 + 0.2 * (g % 5), 0.1 + 0.2 * (g / 5)}));
+        }
+        double spread = 0;
+        std::size_t points = 0;
+        for (const auto& seen : still) {
+            cv::Point2f mean(0, 0);
+            for (const auto& p : seen) mean += p;
+            mean *= 1.0f / static_cast<float>(std::max<std::size_t>(1, seen.size()));
+            for (const auto& p : seen) spread += std::pow(cv::norm(p - mean), 2), ++points;
+        }
+        std::printf("| %s, content on a 5 x 5 grid, as drawn | %s | %.2f px p95, %.2f px median, worst %.1f px (%d of 150 frames "
+                    "tracked, %d bent); the pose alone %.2f px p95, the homography alone %.2f px p95; held still, jitter %.3f px RMS; tracking %.1f ms median, %.1f ms p95 |\n",
+                    curl > 0 ? "a curled page (2.5 cm)" : "the same page flat", curl > 0 ? "<= 2 px p95" : "no worse than the pose alone",
+                    quantile(drawn, 0.95), quantile(drawn, 0.5), quantile(drawn, 1.0), trackedFrames, bentFrames,
+                    quantile(poseAlone, 0.95), quantile(homographyAlone, 0.95), std::sqrt(spread / static_cast<double>(std::max<std::size_t>(1, points))),
+                    quantile(frameMs, 0.5), quantile(frameMs, 0.95));
     }
     // H. JPEG: the found rate's views compressed at quality 40-70, and a moving page at 50.
     {

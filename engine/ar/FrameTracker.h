@@ -9,6 +9,7 @@
 
 #include "engine/ar/CameraIntrinsics.h"
 #include "engine/ar/PageState.h"
+#include "engine/ar/PageSurface.h"
 #include "engine/core/Math.h"
 #include "engine/media/Image.h"
 
@@ -28,6 +29,7 @@ struct PageReport {
     double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     double translation[3] = {0, 0, 0};
     std::array<Vec2, 4> corners{};
+    PageSurface surface;  // a curled page's shape past its pose; flat otherwise
 };
 
 class FrameTracker {

@@ -2,9 +2,12 @@
 // Binds a book page to content of the scene. While the AR camera tracks the page the content is
 // active and posed on it every frame; from the first frame the page is not tracked, it is
 // inactive. The content's axes: x to the page's right, y up out of the page, z towards its top
-// edge, the origin in the page's middle.
+// edge, the origin in the page's middle. On a curled page each of the content's own objects also
+// follows the part of the page it stands on.
 #include <string>
+#include <vector>
 
+#include "engine/ar/PageSurface.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/media/Texture.h"
@@ -25,7 +28,16 @@ public:
     void lateUpdate() override;
 
 private:
+    struct Moved {
+        Ref<SceneObject> object;
+        Vec3 by;      // added to its local position
+        Vec3 shownAt; // the local position it was given with it
+    };
+    void followSurface(SceneObject& shown, const PageSurface& surface);
+    void takeBackMoves();
+
     Ref<ArCameraController> controller_;
+    std::vector<Moved> moved_;
 };
 
 } // namespace engine

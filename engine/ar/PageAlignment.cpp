@@ -15,6 +15,7 @@ constexpr double kMinInlierShare = 0.25;
 // Pixels, the square root of the page's area in the picture: below the first a page is aligned in
 // a copy enlarged to about the second.
 constexpr double kSmallPage = 120, kEnlargedPage = 200;
+constexpr int kMapStep = 8;  // pixels between the looked-up points of a bent page's drawing
 
 cv::Rect pageBox(const std::array<cv::Point2f, 4>& quad, cv::Size camera, int margin) {
     std::vector<cv::Point2f> pts(quad.begin(), quad.end());
@@ -26,7 +27,7 @@ cv::Rect pageBox(const std::array<cv::Point2f, 4>& quad, cv::Size camera, int ma
 // The page drawn into `box` of the camera picture as `homography` puts it. A page seen small is
 // drawn from a smaller copy of its image: a bilinear warp that shrinks a lot aliases, and the
 // camera's picture of the same page does not.
-cv::Mat drawPage(const TrainedPage& page, const cv::Matx33d& homography, const cv::Rect& box) {
+cv::Mat drawPage(const TrainedPage& page, const cv::Matx33d& homography, const cv::Rect& box, const PageBend& bend = {}) {
     const auto quad = projectCorners(page, homography);
     std::vector<cv::Point2f> poly(quad.begin(), quad.end());
     const double seen = std::sqrt(std::abs(cv::contourArea(poly)) / (static_cast<double>(page.image.cols) * page.image.rows));
@@ -38,8 +39,40 @@ cv::Mat drawPage(const TrainedPage& page, const cv::Matx33d& homography, const c
     const cv::Matx33d fromSource(sx, 0, (sx - 1) / 2, 0, sy, (sy - 1) / 2, 0, 0, 1);
     const cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
     cv::Mat drawn;
-    cv::warpPerspective(*source, drawn, shift * homography * fromSource, box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                        cv::Scalar(0));
+    if (!bend.bent()) {
+        cv::warpPerspective(*source, drawn, shift * homography * fromSource, box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                            cv::Scalar(0));
+        return drawn;
+    }
+    // Bent: each drawn pixel q looks up the page point p with H p + bend(p) = q, found by a few
+    // fixed-point steps from H⁻¹ q (the bend changes slowly over the page). The look-up is smooth,
+    // so it is made at the middles of blocks of kMapStep pixels and enlarged bilinearly to every
+    // pixel; only the box's outer few pixels, margin round the page, are held at the last middle.
+    const cv::Matx33d back = homography.inv(), toSource = fromSource.inv();
+    const cv::Size coarse((box.width + kMapStep - 1) / kMapStep, (box.height + kMapStep - 1) / kMapStep);
+    cv::Mat coarseX(coarse, CV_32F), coarseY(coarse, CV_32F);
+    for (int j = 0; j < coarse.height; ++j) {
+        auto* mx = coarseX.ptr<float>(j);
+        auto* my = coarseY.ptr<float>(j);
+        for (int i = 0; i < coarse.width; ++i) {
+            const cv::Point2d q(box.x + i * kMapStep + (kMapStep - 1) / 2.0, box.y + j * kMapStep + (kMapStep - 1) / 2.0);
+            cv::Point2d d(0, 0), p;
+            for (int step = 0; step < 3; ++step) {
+                const cv::Vec3d h = back * cv::Vec3d(q.x - d.x, q.y - d.y, 1);
+                p = {h[0] / h[2], h[1] / h[2]};
+                const cv::Point2f s = bend.at(page, cv::Point2f(static_cast<float>(p.x), static_cast<float>(p.y)));
+                d = {s.x, s.y};
+            }
+            mx[i] = static_cast<float>(toSource(0, 0) * p.x + toSource(0, 2));
+            my[i] = static_cast<float>(toSource(1, 1) * p.y + toSource(1, 2));
+        }
+    }
+    cv::Mat mapX, mapY;
+    cv::resize(coarseX, mapX, coarse * kMapStep, 0, 0, cv::INTER_LINEAR);
+    cv::resize(coarseY, mapY, coarse * kMapStep, 0, 0, cv::INTER_LINEAR);
+    mapX = mapX(cv::Rect(cv::Point(0, 0), box.size()));
+    mapY = mapY(cv::Rect(cv::Point(0, 0), box.size()));
+    cv::remap(*source, drawn, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
     return drawn;
 }
 
@@ -54,8 +87,8 @@ cv::Mat quadMask(const std::array<cv::Point2f, 4>& quad, const cv::Rect& box) {
 // The drawn page with the brightness and contrast the camera sees it in, which the flow needs
 // (it follows grey levels, and a dim room or a bright lamp changes them all).
 cv::Mat drawPageAsSeen(const TrainedPage& page, const cv::Matx33d& homography, const cv::Rect& box,
-                       const std::array<cv::Point2f, 4>& quad, const cv::Mat& camera) {
-    cv::Mat drawn = drawPage(page, homography, box);
+                       const std::array<cv::Point2f, 4>& quad, const cv::Mat& camera, const PageBend& bend) {
+    cv::Mat drawn = drawPage(page, homography, box, bend);
     const cv::Mat mask = quadMask(quad, box);
     if (cv::countNonZero(mask) < 100) return drawn;
     cv::Scalar md, sd, mc, sc;
@@ -103,7 +136,8 @@ bool plausibleQuad(const std::array<cv::Point2f, 4>& q, cv::Size camera) {
 
 namespace {
 
-Alignment alignAtSize(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds, int levels) {
+Alignment alignAtSize(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds, int levels,
+                      const PageBend& bend) {
     Alignment result;
     result.homography = guess;
     for (int round = 0; round < rounds; ++round) {
@@ -111,10 +145,12 @@ Alignment alignAtSize(const TrainedPage& page, const cv::Mat& camera, const cv::
         if (!plausibleQuad(quad, camera.size())) return Alignment{};
         const cv::Rect box = pageBox(quad, camera.size(), round == 0 && levels > 1 ? 2 * kMargin : kMargin);
         if (box.width < 32 || box.height < 32) return Alignment{};
-        const cv::Mat drawn = drawPageAsSeen(page, result.homography, box, quad, camera);
+        const cv::Mat drawn = drawPageAsSeen(page, result.homography, box, quad, camera, bend);
 
         std::vector<cv::Point2f> projected, spots, onPage;
         cv::perspectiveTransform(page.alignPoints, projected, result.homography);
+        if (bend.bent())
+            for (std::size_t i = 0; i < projected.size(); ++i) projected[i] += bend.at(page, page.alignPoints[i]);
         const cv::Rect2f inner(static_cast<float>(box.x + 10), static_cast<float>(box.y + 10),
                                static_cast<float>(box.width - 20), static_cast<float>(box.height - 20));
         const cv::Rect2f frame(8.f, 8.f, camera.cols - 16.f, camera.rows - 16.f);
@@ -150,6 +186,8 @@ Alignment alignAtSize(const TrainedPage& page, const cv::Mat& camera, const cv::
             if (inliers[i]) inFrom.push_back(from[i]), inTo.push_back(to[i]);
         const cv::Mat refined = cv::findHomography(inFrom, inTo, 0);
         result.homography = cv::Matx33d(refined.empty() ? h : refined);
+        result.pagePoints = std::move(from);
+        result.cameraPoints = std::move(to);
     }
     result.ok = plausibleQuad(projectCorners(page, result.homography), camera.size());
     return result;
@@ -160,12 +198,13 @@ Alignment alignAtSize(const TrainedPage& page, const cv::Mat& camera, const cv::
 // A page seen small is aligned in an enlarged copy of the picture around it: the flow's window and
 // the spacing of the spots are made for a page some hundred pixels across, and a page of sixty has
 // its spots two pixels apart under windows a third of its width.
-Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds, int levels) {
+Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Matx33d& guess, int rounds, int levels,
+                    const PageBend& bend) {
     const auto quad = projectCorners(page, guess);
     if (!plausibleQuad(quad, camera.size())) return Alignment{};
     std::vector<cv::Point2f> poly(quad.begin(), quad.end());
     const double seen = std::sqrt(std::abs(cv::contourArea(poly)));
-    if (seen >= kSmallPage) return alignAtSize(page, camera, guess, rounds, levels);
+    if (seen >= kSmallPage) return alignAtSize(page, camera, guess, rounds, levels, bend);
     const int factor = std::min(3, static_cast<int>(std::ceil(kEnlargedPage / seen)));
     const cv::Rect box = pageBox(quad, camera.size(), 2 * kMargin);
     cv::Mat enlarged;
@@ -173,9 +212,10 @@ Alignment alignPage(const TrainedPage& page, const cv::Mat& camera, const cv::Ma
     // Pixel centres: x in the copy = factor * (x - box.x + 0.5) - 0.5.
     const double f = factor, o = (f - 1) / 2;
     const cv::Matx33d into(f, 0, o - f * box.x, 0, f, o - f * box.y, 0, 0, 1);
-    Alignment a = alignAtSize(page, enlarged, into * guess, rounds, levels);
+    Alignment a = alignAtSize(page, enlarged, into * guess, rounds, levels, bend.scaled(static_cast<float>(f)));
     if (!a.ok) return a;
     a.homography = into.inv() * a.homography;
+    for (auto& p : a.cameraPoints) p = cv::Point2f(static_cast<float>((p.x - o) / f + box.x), static_cast<float>((p.y - o) / f + box.y));
     a.ok = plausibleQuad(projectCorners(page, a.homography), camera.size());
     return a;
 }

@@ -38,7 +38,12 @@ std::vector<int> countVotes(const std::vector<PageMatches>& matched, int queries
 } // namespace
 
 PageDetector::PageDetector(const PageDatabase& pages)
-    : pages_(pages), orb_(OrbLevels(kOrb).whole()) {}
+    : pages_(pages), orb_(OrbLevels(kOrb).whole()) {
+    OrbSettings enlarged = kOrb;
+    enlarged.features = kEnlargedFeatures;
+    enlarged.levels = kEnlargedLevels;
+    enlargedOrb_ = OrbLevels(enlarged).whole();
+}
 
 std::vector<Detection> PageDetector::detect(const cv::Mat& gray, const std::vector<bool>& skip, const cv::Mat& mask) {
     return detect(features(gray, mask), gray, skip);
@@ -47,6 +52,20 @@ std::vector<Detection> PageDetector::detect(const cv::Mat& gray, const std::vect
 PageDetector::Features PageDetector::features(const cv::Mat& gray, const cv::Mat& mask) {
     Features f;
     orb_->detectAndCompute(gray, mask, f.keypoints, f.descriptors);  // an empty mask is none
+    return f;
+}
+
+PageDetector::Features PageDetector::enlargedFeatures(const cv::Mat& gray, const cv::Mat& mask) {
+    cv::Mat big, bigMask;
+    cv::resize(gray, big, gray.size() * 2, 0, 0, cv::INTER_LINEAR);
+    if (!mask.empty()) cv::resize(mask, bigMask, mask.size() * 2, 0, 0, cv::INTER_NEAREST);
+    Features f;
+    enlargedOrb_->detectAndCompute(big, bigMask, f.keypoints, f.descriptors);
+    // Pixel centres: x in the copy = 2 (x + 0.5) - 0.5.
+    for (auto& k : f.keypoints) {
+        k.pt = (k.pt + cv::Point2f(0.5f, 0.5f)) * 0.5f - cv::Point2f(0.5f, 0.5f);
+        k.size *= 0.5f;
+    }
     return f;
 }
 

@@ -51,6 +51,11 @@ public:
 
     using Features = OrbFeatures;
     static constexpr OrbSettings kOrb{.features = kFeatures};
+    // A copy of the picture enlarged twice, with more features: a page 60-70 px across gets too few
+    // of the plain picture's features, and a steep one's are too foreshortened to match.
+    // Its coarse levels would repeat the plain picture's: only the fine ones are taken.
+    static constexpr int kEnlargedFeatures = 1000;
+    static constexpr int kEnlargedLevels = 4;
 
     explicit PageDetector(const PageDatabase& pages);
 
@@ -61,6 +66,8 @@ public:
     // The same in two steps, so a search can be spread over frames: the features of one picture,
     // then the pages looked for among them, verified against `gray` (that picture or a later one).
     Features features(const cv::Mat& gray, const cv::Mat& mask = {});
+    // Those of the enlarged copy, their positions in the picture's own pixels.
+    Features enlargedFeatures(const cv::Mat& gray, const cv::Mat& mask = {});
     std::vector<Detection> detect(const Features& features, const cv::Mat& gray, const std::vector<bool>& skip);
 
     // The second step in parts, for a search spread further: each page matched on its own; the
@@ -73,7 +80,7 @@ public:
 
 private:
     const PageDatabase& pages_;
-    cv::Ptr<cv::ORB> orb_;
+    cv::Ptr<cv::ORB> orb_, enlargedOrb_;
 };
 
 } // namespace engine

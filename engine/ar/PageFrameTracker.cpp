@@ -71,6 +71,7 @@ public:
                 for (int k = 0; k < 3; ++k) r.translation[k] = t.pose.translation[k];
                 const auto corners = projectCornersOf(pages[i], toFrame * t.homography);
                 for (std::size_t k = 0; k < 4; ++k) r.corners[k] = {corners[k].x, corners[k].y};
+                r.surface = t.surface;
             }
             reports.push_back(std::move(r));
         }

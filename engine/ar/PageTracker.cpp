@@ -34,8 +34,10 @@ void PageTracker::process(const cv::Mat& gray, const CameraIntrinsics& camera) {
     else if (frames_ - lastSearch_ >= kSearchEvery) beginSpreadSearch(gray);
     for (std::size_t p = 0; p < tracks_.size(); ++p)
         if (tracks_[p].state == PageState::Tracked) {
-            tracks_[p].pose = poseFromHomography(pages_->pages()[p], tracks_[p].homography, camera);
-            if (!tracks_[p].pose.ok) tracks_[p].state = PageState::Lost;
+            PageTrack& t = tracks_[p];
+            t.pose = poseFromHomography(pages_->pages()[p], t.homography, camera);
+            if (!t.pose.ok) t.state = PageState::Lost;
+            t.surface = surfaceOf(pages_->pages()[p], t.bend, t.homography, t.pose, camera);
         }
     gray.copyTo(previous_);
 }
@@ -76,10 +78,11 @@ bool PageTracker::follow(std::size_t p, const cv::Mat& gray) {
     }
     // A predicted guess is close: one level above the picture is enough. Without the prediction
     // the page may have moved further.
-    Alignment aligned = alignPage(page, gray, guess, 1, guess != track.homography ? 1 : 2);
-    if (!aligned.ok && guess != track.homography) aligned = alignPage(page, gray, track.homography, 1);
+    Alignment aligned = alignPage(page, gray, guess, 1, guess != track.homography ? 1 : 2, track.bend);
+    if (!aligned.ok && guess != track.homography) aligned = alignPage(page, gray, track.homography, 1, 2, track.bend);
     if (!aligned.ok) return false;
     track.homography = aligned.homography;
+    track.bend = fitBend(page, track.homography, aligned.pagePoints, aligned.cameraPoints, track.bend);
     return true;
 }
 
@@ -89,7 +92,12 @@ void PageTracker::search(const cv::Mat& gray) {
     spread_.active = false;
     std::vector<bool> skip(tracks_.size());
     for (std::size_t p = 0; p < tracks_.size(); ++p) skip[p] = tracks_[p].state == PageState::Tracked;
-    take(detector_.detect(gray, skip, outsideTrackedPages(gray.size())));
+    const cv::Mat mask = outsideTrackedPages(gray.size());
+    const bool enlarged = enlargeNext_;
+    const std::vector<Detection> found =
+        enlarged ? detector_.detect(detector_.enlargedFeatures(gray, mask), gray, skip) : detector_.detect(gray, skip, mask);
+    enlargeNext_ = !enlarged && found.empty();
+    take(found);
 }
 
 void PageTracker::beginSpreadSearch(const cv::Mat& gray) {
@@ -160,6 +168,7 @@ void PageTracker::take(const std::vector<Detection>& found) {
         PageTrack& track = tracks_[static_cast<std::size_t>(d.page)];
         track.state = PageState::Tracked;
         track.homography = d.homography;
+        track.bend = {};
         track.detectedNow = true;
     }
 }

@@ -7,7 +7,8 @@
 // frames so no frame carries much of it: the features of one picture first, a few levels of its
 // pyramid a frame (kLevelsPerStep), then kPagesPerStep pages a frame are matched against them,
 // and once all are, the pages the vote between them picks are verified, one a frame: the same
-// pages a detection on those features would verify.
+// pages a detection on those features would verify. While nothing is found, every other search
+// looks in the detector's enlarged copy of the picture, for a page far away or steep.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <opencv2/core.hpp>
 
 #include "engine/ar/CameraIntrinsics.h"
+#include "engine/ar/PageBend.h"
 #include "engine/ar/PageDatabase.h"
 #include "engine/ar/PageDetector.h"
 #include "engine/ar/PagePose.h"
@@ -27,6 +29,8 @@ struct PageTrack {
     PageState state = PageState::Searching;
     cv::Matx33d homography;  // page pixels -> camera pixels, while tracked
     PagePose pose;
+    PageBend bend;         // a curled page's departure from the homography; none while flat
+    PageSurface surface;   // the same as offsets from the pose's plane
     bool detectedNow = false;  // found by the detector in this frame, not carried
 };
 
@@ -77,6 +81,7 @@ private:
     std::uint64_t frames_ = 0;
     std::uint64_t lastSearch_ = 0;
     bool searched_ = false;
+    bool enlargeNext_ = false;  // the last search, of the plain picture, found nothing
     SpreadSearch spread_;
 };
 

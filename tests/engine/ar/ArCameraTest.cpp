@@ -1,6 +1,7 @@
 // The AR camera and image targets in a world: no camera input calls the hook once; a camera
-// picture of the page shows and poses the content standing on the page, a picture without it
-// hides the content; the pipeline hands back the frame its poses belong to.
+// picture of the page shows and poses the content standing on the page (on a curled page, each of
+// its objects on the part of the page under it), a picture without it hides the content; the
+// pipeline hands back the frame its poses belong to.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,9 +31,8 @@ std::shared_ptr<Texture> pageTexture(const std::string& name) {
 }
 
 // A camera picture of page 3 (or of the desk alone) written where the camera choice can open it.
-std::string writePicture(const testsupport::TempFolder& folder, bool withPage) {
+std::string writePicture(const testsupport::TempFolder& folder, bool withPage, const synthetic::View& view = {.tilt = 30, .distance = 0.45}) {
     synthetic::Camera camera(synthetic::loadPage("Pagina3"), 0.20, kCamera, synthetic::desk({640, 480}, 4));
-    const synthetic::View view{.tilt = 30, .distance = 0.45};
     const cv::Mat gray = withPage ? camera.shoot(view, 1).gray : camera.empty(view, 1);
     cv::Mat rgba;
     cv::cvtColor(gray, rgba, cv::COLOR_GRAY2RGBA);
@@ -125,6 +125,46 @@ TEST_F(ArCamera, ShowsAndPosesTheContentOnThePageAndHidesItWithoutThePage) {
     testsupport::runFrames(ar.world, 2);  // the choice is followed, then the new frame tracked
     EXPECT_FALSE(ar.controller->isTracked("Pagina3"));
     EXPECT_FALSE(ar.content->activeSelf());
+}
+
+// Where a point of the world is seen in the camera picture: the eye at the origin looking along +z.
+cv::Point2f inPicture(Vec3 world) {
+    return {static_cast<float>(kCamera.fx * world.x / world.z + kCamera.cx), static_cast<float>(kCamera.fy * -world.y / world.z + kCamera.cy)};
+}
+
+// On a page whose right half is curled up, each of the content's objects stands on the part of
+// the page under it, and what the game sets an object's position to stays its own.
+TEST_F(ArCamera, ContentOnACurledPageStandsOnThePartOfThePageUnderIt) {
+    const synthetic::View view{.tilt = 30, .distance = 0.45, .curl = 0.025};
+    const synthetic::Camera camera(synthetic::loadPage("Pagina3"), 0.20, kCamera, synthetic::desk({640, 480}, 4));
+    // A still picture gives one frame: the same picture under two names, chosen in turn, gives more.
+    const std::string stills[2] = {writePicture(folder, true, view), (folder.path() / "again.png").string()};
+    std::filesystem::copy_file(stills[0], stills[1]);
+    ArWorld ar;
+    const auto track = [&](int pictures) {
+        for (int i = 0; i < pictures; ++i) {
+            CameraChoice::set(stills[i % 2]);
+            testsupport::runFrames(ar.world, 2);
+        }
+    };
+    SceneObject& onCurl = ar.world.createObject("NaDobra", ar.content);
+    SceneObject& onFlat = ar.world.createObject("NoPlano", ar.content);
+    onCurl.setLocalPosition({0.08f, 0, 0.05f});  // metres: x to the right, z towards the top edge
+    onFlat.setLocalPosition({-0.06f, 0, -0.04f});
+    const double height = 0.20 * synthetic::loadPage("Pagina3").rows / synthetic::loadPage("Pagina3").cols;
+    const auto truthAt = [&](Vec3 local) { return camera.where(view, {0.5 + local.x / 0.20, 0.5 - local.z / height}); };
+    track(6);
+    ASSERT_TRUE(ar.controller->isTracked("Pagina3"));
+    EXPECT_LE(cv::norm(inPicture(onCurl.position()) - truthAt({0.08f, 0, 0.05f})), 2.0);
+    EXPECT_LE(cv::norm(inPicture(onFlat.position()) - truthAt({-0.06f, 0, -0.04f})), 1.0);
+    // The plane alone puts the curled spot far off: the move is what brings it there.
+    const Vec3 planeOnly = ar.content->position() + ar.content->rotation() * Vec3(0.08f, 0, 0.05f);
+    EXPECT_GT(cv::norm(inPicture(planeOnly) - truthAt({0.08f, 0, 0.05f})), 5.0);
+
+    // The game moves the object elsewhere on the curl (a drag, a snap): it is shown there.
+    onCurl.setLocalPosition({0.06f, 0, -0.06f});
+    track(2);
+    EXPECT_LE(cv::norm(inPicture(onCurl.position()) - truthAt({0.06f, 0, -0.06f})), 2.0);
 }
 
 TEST(TrackingPipeline, TheWorkerGivesTheSameResultsAsInStep) {

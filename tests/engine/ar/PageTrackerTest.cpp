@@ -1,8 +1,10 @@
 // The tracker on synthetic camera pictures of the book's pages: which page it finds and how close
-// its corners come to the truth, over tilt, distance, defocus and motion blur; pictures without
-// a page; and a sequence where the page leaves the picture and comes back.
+// its corners come to the truth, over tilt, distance, defocus and motion blur; a far or steep page
+// found by the later searches; pictures without a page; a sequence where the page leaves the
+// picture and comes back; and where content lands on a curled page and on a flat one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <opencv2/imgproc.hpp>
@@ -194,6 +196,80 @@ TEST(PageTracker, LosesThePageTheFrameItLeavesAndFindsItAgainWithinTwoFrames) {
     }
     EXPECT_TRUE(hasLeft);
     EXPECT_EQ(tracker.tracks()[5].state, PageState::Tracked);
+}
+
+// A page far away (62 px across) or steep (75°, turned 75°) has too few usable features in the
+// plain picture; the searches in the enlarged copy find it within a few frames, the corners right.
+TEST(PageTracker, FindsAFarOrSteepPageTheFirstLookMissesWithinAFewFrames) {
+    const Case cases[] = {
+        {"far, 62 px across, turned 30°", 4, {.tilt = 20, .turn = 30, .distance = kCamera.fx * 0.20 / 62, .noise = 3}, 2.5},
+        {"tilted 75°, turned 75°", 6, {.tilt = 75, .turn = 75, .distance = 0.35, .noise = 3}, 4.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto camera = cameraOn(c.page, 50u + static_cast<std::uint64_t>(c.page) - 1);
+        PageTracker tracker(book());
+        int foundAt = -1;
+        for (int i = 0; i < 10 && foundAt < 0; ++i) {
+            const auto frame = camera.shoot(c.view, 11500u + static_cast<std::uint64_t>(i));
+            tracker.process(frame.gray, kCamera);
+            const auto& track = tracker.tracks()[static_cast<std::size_t>(c.page - 1)];
+            if (track.state == PageState::Tracked) {
+                foundAt = i;
+                EXPECT_LE(synthetic::cornerError(trackedCorners(tracker, c.page - 1), frame.corners), c.maxError);
+            }
+        }
+        EXPECT_GE(foundAt, 0) << "not found in 10 frames";
+        for (int p = 0; p < kPages; ++p) {
+            if (p == c.page - 1) continue;
+            EXPECT_NE(tracker.tracks()[static_cast<std::size_t>(p)].state, PageState::Tracked) << "page " << p + 1;
+        }
+    }
+}
+
+// Where content standing on the page at `at` (0 to 1 across and down) is drawn: the pose's plane
+// moved by the page's surface, as the image target places it.
+cv::Point2f contentSeen(const engine::PageTrack& track, const engine::TrainedPage& page, cv::Point2d at, bool withSurface) {
+    const cv::Size2d size = page.sizeMeters();
+    const double x = (at.x - 0.5) * size.width, y = (at.y - 0.5) * size.height;
+    const auto o = withSurface ? track.surface.offsetAt(x, y) : std::array<double, 3>{0, 0, 0};
+    const cv::Vec3d c = track.pose.rotation * cv::Vec3d(x + o[0], y + o[1], o[2]) + track.pose.translation;
+    return {static_cast<float>(kCamera.fx * c[0] / c[2] + kCamera.cx), static_cast<float>(kCamera.fy * c[1] / c[2] + kCamera.cy)};
+}
+
+// A page moving gently, curled or flat: the content on a 5 x 5 grid over it lands where that spot
+// is. The plane alone misses the curled half by far more; a flat page gets no surface at all.
+TEST(PageTracker, ContentOnACurledPageLandsOnItsCurlAndAFlatPageStaysAPlane) {
+    for (const double curl : {0.025, 0.0}) {
+        SCOPED_TRACE(curl > 0 ? "curled" : "flat");
+        const auto camera = cameraOn(4);
+        PageTracker tracker(book());
+        std::vector<double> drawn, plane;
+        for (int i = 0; i < 24; ++i) {
+            const synthetic::View v{.tilt = 30 + 0.4 * i, .yaw = 6 - 0.5 * i, .distance = 0.45, .offsetX = 0.001 * i, .noise = 2, .curl = curl};
+            const auto frame = camera.shoot(v, static_cast<std::uint64_t>(300 + i));
+            tracker.process(frame.gray, kCamera);
+            const auto& track = tracker.tracks()[3];
+            ASSERT_EQ(track.state, PageState::Tracked) << "frame " << i;
+            if (curl == 0) {
+                EXPECT_TRUE(track.surface.flat()) << "frame " << i;
+            }
+            if (i < 4) continue;  // the first frames learn the curl
+            for (int g = 0; g < 25; ++g) {
+                const cv::Point2d at(0.1 + 0.2 * (g % 5), 0.1 + 0.2 * (g / 5));
+                const cv::Point2f truth = camera.where(v, at);
+                drawn.push_back(cv::norm(contentSeen(track, tracker.pages().pages()[3], at, true) - truth));
+                plane.push_back(cv::norm(contentSeen(track, tracker.pages().pages()[3], at, false) - truth));
+            }
+        }
+        std::sort(drawn.begin(), drawn.end());
+        std::sort(plane.begin(), plane.end());
+        const double drawnP95 = drawn[drawn.size() * 95 / 100], planeP95 = plane[plane.size() * 95 / 100];
+        EXPECT_LE(drawnP95, curl > 0 ? 2.0 : 0.5);
+        if (curl > 0) {
+            EXPECT_GT(planeP95, 5.0);
+        }
+    }
 }
 
 } // namespace
