@@ -15,6 +15,7 @@
 #include "app/WebPump.h"
 #include "engine/ar/TrackingPipeline.h"
 #include "engine/core/World.h"
+#include "engine/media/CameraFeed.h"
 #include "engine/media/CameraRecording.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/CameraChoice.h"
@@ -108,8 +109,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     front->attach(world);
-    // On a real clock the page tracker works beside the frame; on the virtual clock in step with it.
-    if (!front->offscreen()) engine::TrackingPipeline::setDefaultMode(engine::TrackingPipeline::Mode::Worker);
+    // On a real clock the page tracker and the camera's opening and movie decoding work beside the
+    // frame; on the virtual clock in step with it.
+    if (!front->offscreen()) {
+        engine::TrackingPipeline::setDefaultMode(engine::TrackingPipeline::Mode::Worker);
+        engine::CameraFeed::setRealClock(true);
+    }
     std::unique_ptr<app::FrameLog> frameLog;
     if (!options->frameLog.empty() && !(frameLog = app::FrameLog::open(options->frameLog, error))) {
         std::cerr << "meadow-steps: " << error << "\n";

@@ -26,6 +26,12 @@ const Registration<ArCameraController> registration("ArCameraController", [](Typ
 
 } // namespace
 
+std::shared_ptr<Texture> ArCameraController::screenPicture() {
+    auto picture = std::make_shared<Texture>(std::make_shared<Image>(), "ar-camera", "");
+    picture->setPixelOrder(Texture::PixelOrder::Argb8888);  // as the pipeline hands frames back
+    return picture;
+}
+
 void ArCameraController::setNoCameraHook(std::function<void()> hook) { noCameraHook() = std::move(hook); }
 
 void ArCameraController::start() {
@@ -50,6 +56,7 @@ void ArCameraController::start() {
 }
 
 void ArCameraController::onDestroy() {
+    frame_.reset();
     camera_.reset();
     pipeline_.reset();
 }
@@ -64,6 +71,8 @@ void ArCameraController::cameraTurned(double now) {
     turns_ = camera_->turns();
     openedAt_ = now;
     frameSinceOpen_ = false;
+    // A camera opening on a worker turns the feed once more when it is open (or not).
+    if (camera_->opening()) return;
     openFailed_ = !camera_->opened();
     if (openFailed_)
         Log::warning("ar: no camera could be opened");
@@ -77,19 +86,20 @@ void ArCameraController::update() {
         if (openFailed_) checkInput(now);
         return;
     }
-    auto frame = std::make_shared<Image>();
-    const bool fresh = camera_->latest(now, *frame);
+    if (!frame_) frame_ = pipeline_->frameBuffer();
+    const bool fresh = camera_->latest(now, *frame_);
     if (camera_->turns() != turns_) cameraTurned(now);
     if (fresh) {
         frameSinceOpen_ = true;
-        pipeline_->submit(std::move(frame));
+        pipeline_->submit(std::move(frame_));
     }
     takeResult();
     checkInput(now);
 }
 
 void ArCameraController::checkInput(double now) {
-    if (erro) return;
+    // The grace time begins once the camera is open: opening it may take a while on a worker.
+    if (erro || (camera_ && camera_->opening())) return;
     if (!openFailed_ && (frameSinceOpen_ || now - openedAt_ < graceSeconds)) return;
     erro = true;
     Log::warning(openFailed_ ? "ar: no camera input: the camera did not open"
@@ -104,7 +114,8 @@ void ArCameraController::takeResult() {
     if (result->picture) {
         std::swap(picture_->editPixels(), *result->picture);
         picture_->markDirty();
-        result->picture.reset();
+        picture_->markOpaque();
+        pipeline_->recycle(std::move(result->picture));  // what was shown until now
         ++frames_;
     }
     for (const auto& page : result->pages) {
