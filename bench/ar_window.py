@@ -115,8 +115,8 @@ def lesson_script(lesson, seconds):
 
 def one_round(o, build, work):
     app = os.path.join(build, "app", "meadow-steps")
-    log = os.path.join(work, "frames.txt")
     data = tempfile.mkdtemp(dir=work)
+    log = os.path.join(data, "frames.txt")  # a round's own: never the last round's
     argv = ["taskset", "-c", o["cores"], "xvfb-run", "-a", "-s", "-screen 0 1280x720x24", app,
             "--camera", o["movie"], "--data-dir", data, "--frame-log", log]
     if o["lesson"] is None:

@@ -35,27 +35,41 @@ std::shared_ptr<Texture> ArCameraController::screenPicture() {
 void ArCameraController::setNoCameraHook(std::function<void()> hook) { noCameraHook() = std::move(hook); }
 
 void ArCameraController::start() {
-    std::vector<PageSource> pages;
     for (ImageTarget* target : World::current().findObjectsOfType<ImageTarget>(true)) {
         if (!target->page) {
             Log::warning(concat("ar: the image target on ", target->object().path(), " names no page"));
             continue;
         }
         const std::string name = target->pageName();
-        const bool known = std::any_of(pages.begin(), pages.end(), [&](const PageSource& p) { return p.name == name; });
-        if (!known) pages.push_back({name, target->page->snapshot(), target->width});
+        const bool known = std::any_of(pages_.begin(), pages_.end(), [&](const Page& p) { return p.name == name; });
+        if (!known) pages_.push_back({name, target->page.value, target->width});
     }
     // Without a tracker the pupil gets the no-camera path, as when no camera opens.
     if (!FrameTracker::available()) {
         openFailed_ = true;
+        pages_.clear();
         Log::warning("ar: the pages cannot be tracked; no camera is opened");
         return;
     }
-    pipeline_ = std::make_unique<TrackingPipeline>(std::move(pages), TrackingPipeline::defaultMode());
+    // A page picture not in memory is read on a worker while the first frames go on (on the
+    // virtual clock, in this frame).
+    if (!World::current().waitsForBackgroundWork())
+        for (const Page& page : pages_) page.picture->prefetch();
+    beginOnceThePagesAreRead();
+}
+
+void ArCameraController::beginOnceThePagesAreRead() {
+    const bool reading = std::any_of(pages_.begin(), pages_.end(), [](const Page& p) { return p.picture->stillDecoding(); });
+    if (reading && !World::current().waitsForBackgroundWork()) return;
+    std::vector<PageSource> sources;
+    for (const Page& page : pages_) sources.push_back({page.name, page.picture->snapshot(), page.widthMeters});
+    pages_.clear();
+    pipeline_ = std::make_unique<TrackingPipeline>(std::move(sources), TrackingPipeline::defaultMode());
     openCamera();
 }
 
 void ArCameraController::onDestroy() {
+    pages_.clear();
     frame_.reset();
     camera_.reset();
     pipeline_.reset();
@@ -82,6 +96,7 @@ void ArCameraController::cameraTurned(double now) {
 
 void ArCameraController::update() {
     const double now = Time::unscaledTime();
+    if (!pipeline_ && !pages_.empty()) beginOnceThePagesAreRead();
     if (!pipeline_) {
         if (openFailed_) checkInput(now);
         return;
