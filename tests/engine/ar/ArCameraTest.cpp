@@ -50,6 +50,7 @@ std::string writePicture(const testsupport::TempFolder& folder, bool withPage) {
 struct ArWorld {
     World world;
     ArCameraController* controller = nullptr;
+    ImageTarget* imageTarget = nullptr;
     SceneObject* content = nullptr;
 
     ArWorld() {
@@ -60,7 +61,7 @@ struct ArWorld {
         controller = &eye.addComponent<ArCameraController>();
         SceneObject& target = world.createObject("Pagina3");
         content = &world.createObject("Conteudo", &target);
-        auto& t = target.addComponent<ImageTarget>();
+        auto& t = *(imageTarget = &target.addComponent<ImageTarget>());
         t.page = AssetRef<Texture>(pageTexture("Pagina3"));
         t.content = content;
     }
@@ -132,7 +133,7 @@ TEST_F(ArCamera, ShowsAndPosesTheContentOnThePageAndHidesItWithoutThePage) {
     EXPECT_FALSE(ar.content->activeSelf());
 }
 
-TEST_F(ArCamera, OnARealClockTheCameraOpensOnAWorkerAndNoInputIsToldOnlyOnceItFailed) {
+TEST_F(ArCamera, OnARealClockThePageIsReadAndTheCameraOpenedOnWorkersAndNoInputIsToldOnlyOnceItFailed) {
     CameraFeed::setRealClock(true);
     struct Back {
         ~Back() { CameraFeed::setRealClock(false); }
@@ -144,6 +145,10 @@ TEST_F(ArCamera, OnARealClockTheCameraOpensOnAWorkerAndNoInputIsToldOnlyOnceItFa
         calls = 0;
         CameraChoice::set(path);
         ArWorld ar;
+        // As in the app: the world does not wait for workers, and the page is read when needed.
+        ar.world.setWaitsForBackgroundWork(false);
+        ar.imageTarget->page = AssetRef<Texture>(Texture::fromPngFileOnDemand(
+            std::string(MEADOW_SOURCE_DIR) + "/content/Resources/Imagens/Livro/Pagina3.png", "Imagens/Livro/Pagina3"));
         testsupport::runFrames(ar.world, 1);
         const bool good = path == picture;
         // The frames run on while the worker opens it: until a picture comes, or the hook is called.
