@@ -2,7 +2,7 @@
 """The AR activity in a real window on a camera movie, as a cheap tablet runs it.
 
     bench/ar_window.py MOVIE [BUILD_DIR] [--against OLD_BUILD_DIR] [--rounds N] [--cores A,B]
-                       [--scene NAME | --lesson N] [--seconds S] [--renderer NAME]
+                       [--scene NAME | --lesson N] [--seconds S]
 
 Runs the app (default build/) with MOVIE as its camera in a window under Xvfb, the app and the X
 server pinned together to two cores (default 5,6) with taskset, N rounds (default 3); with
@@ -17,9 +17,10 @@ Prints per round, for the camera scene's frames after its first 3 s (start-up, t
 training) over S seconds (default 11): the share over 16.7 ms, the longest, the frames presented,
 and the CPU over that time, in % of one core, of the main thread, the tracker ("ar-tracker"), the
 movie's decoder ("camera-movie"), Mesa's renderer threads ("llvmpipe-*"), the whole app and the X
-server. In a window a frame's time runs to the next frame's start, the pacing wait included, so
-a frame over 16.7 ms is one shown late. --renderer picks SDL's renderer (SDL_RENDER_DRIVER, e.g.
-"software": no GL, so Mesa's part of a frame leaves).
+server; with a build whose frame log has them, the main thread's own CPU time a frame and, for the
+late frames, how much of them was that CPU and how much the present (Mesa's under Xvfb): the rest
+is waiting, for a core or the pacing. In a window a frame's time runs to the next frame's start,
+the pacing wait included, so a frame over 16.7 ms is one shown late.
 
 Make a 1280x720 movie with tools/content/make_ar_movies.py --conditions DIR --size 1280x720.
 """
@@ -41,14 +42,14 @@ def args():
     if not rest or rest[0].startswith("-"):
         sys.exit(__doc__)
     o = {"movie": os.path.abspath(rest.pop(0)), "build": os.path.join(ROOT, "build"), "against": None,
-         "rounds": 3, "cores": "5,6", "scene": "Game2_RA", "lesson": None, "seconds": 11.0, "renderer": None}
+         "rounds": 3, "cores": "5,6", "scene": "Game2_RA", "lesson": None, "seconds": 11.0}
     while rest:
         a = rest.pop(0)
         if a in ("--rounds", "--lesson"):
             o[a[2:]] = int(rest.pop(0))
         elif a == "--seconds":
             o["seconds"] = float(rest.pop(0))
-        elif a in ("--cores", "--scene", "--renderer"):
+        elif a in ("--cores", "--scene"):
             o[a[2:]] = rest.pop(0)
         elif a == "--against":
             o["against"] = os.path.abspath(rest.pop(0))
@@ -60,14 +61,21 @@ def args():
 
 
 def read_frames(path):
-    """(number, start seconds, milliseconds, scene, presented) per frame."""
+    """(number, start seconds, milliseconds, scene, presented, main thread's CPU ms, present ms) per
+    frame; the last two are None from builds whose frame log lacks them."""
     frames = []
     with open(path) as f:
         for line in f:
             if not line.startswith("#"):
-                n, start, ms, scene, *presented = line.split()
-                frames.append((int(n), float(start), float(ms), scene, presented == ["1"]))
+                n, start, ms, scene, *rest = line.split()
+                cpu, present = (float(rest[1]), float(rest[2])) if len(rest) >= 3 else (None, None)
+                frames.append((int(n), float(start), float(ms), scene, rest[:1] == ["1"], cpu, present))
     return frames
+
+
+def percentile(values, p):
+    values = sorted(values)
+    return values[min(len(values) - 1, int(p / 100 * len(values)))] if values else float("nan")
 
 
 def thread_cpu(pid):
@@ -129,8 +137,6 @@ def one_round(o, build, work):
     env = dict(os.environ)
     env.pop("DISPLAY", None)
     env.pop("MEADOW_HEADLESS", None)
-    if o["renderer"]:
-        env["SDL_RENDER_DRIVER"] = o["renderer"]
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     pid = child_pid(proc.pid, "meadow-steps")
     xvfb = child_pid(proc.pid, "Xvfb")
@@ -176,7 +182,16 @@ def one_round(o, build, work):
         "mesa": share("llvmpipe"),
         "app": 100 * (sum(after.values()) - sum(before.values())) / seconds,
         "x": 100 * (sum(xa.values()) - sum(xb.values())) / seconds,
+        "late_presented": 100.0 * sum(1 for f in steady if f[2] > 16.7 and f[4]) / len(steady),
     }
+    if steady[0][5] is not None:
+        late = [f for f in steady if f[2] > 16.7]
+        r["cpu50"], r["cpu99"] = percentile([f[5] for f in steady], 50), percentile([f[5] for f in steady], 99)
+        r["cpu_over"] = 100.0 * sum(1 for f in steady if f[5] > 16.7) / len(steady)
+        if late:
+            r["late_wall"] = statistics.median(f[2] for f in late)
+            r["late_cpu"] = statistics.median(f[5] for f in late)
+            r["late_present"] = statistics.median(f[6] for f in late)
     if o["lesson"] is not None:
         # From the camera button's tap (TAP_AT s of the script after the first frame) on.
         tapped = frames[0][1] + TAP_AT
@@ -191,6 +206,13 @@ def line(r):
     text = (f"over 16.7 ms: {r['late']:.2f} % of {r['frames']} frames ({r['presented']} presented), longest "
             f"{r['longest']:.1f} ms; CPU % of a core: main {r['main']:.0f}, tracker {r['tracker']:.0f}, movie "
             f"{r['movie']:.0f}, Mesa {r['mesa']:.0f}, app {r['app']:.0f}, X server {r['x']:.0f}")
+    text += f"; late and presented {r['late_presented']:.2f} %"
+    if "cpu50" in r:
+        text += (f"; main thread's CPU a frame {r['cpu50']:.2f} ms median, {r['cpu99']:.2f} ms p99, over 16.7 ms in "
+                 f"{r['cpu_over']:.2f} % of frames")
+    if "late_wall" in r:
+        text += (f"; a late frame (median): {r['late_wall']:.1f} ms, of it main thread's CPU {r['late_cpu']:.1f} ms, "
+                 f"in the present {r['late_present']:.1f} ms")
     if "opening" in r:
         text += f"; opening: longest {r['opening']:.1f} ms, {r['opening_late']} of {r['opening_frames']} frames late"
     return text
