@@ -1,5 +1,6 @@
 #include "engine/media/CameraFeed.h"
 
+#include <exception>
 #include <future>
 #include <limits>
 
@@ -34,7 +35,15 @@ struct Feed {
         if (opensOnWorker) {
             auto promise = std::make_shared<std::promise<std::unique_ptr<CameraSource>>>();
             opening = promise->get_future();
-            BackgroundWork::run([promise, to] { promise->set_value(openCameraSource(to)); });
+            BackgroundWork::run([promise, to] {
+                std::unique_ptr<CameraSource> opened;
+                try {
+                    opened = openCameraSource(to);
+                } catch (const std::exception& e) {
+                    Log::warning(concat("camera: ", to.name, " could not be opened: ", e.what()));
+                }
+                promise->set_value(std::move(opened));
+            });
         } else {
             source = openCameraSource(camera);
             if (source) ++openings;
