@@ -4,6 +4,7 @@
 #include "engine/platform/CameraChoice.h"
 #include "engine/platform/CameraDevices.h"
 #include "engine/platform/LateModule.h"
+#include "engine/platform/ThreadClock.h"
 
 namespace app {
 namespace {
@@ -33,7 +34,7 @@ void loadModulesAfterFirstFrame() {
 engine::Result<std::unique_ptr<FrameLog>> FrameLog::open(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) return engine::Failure{"cannot write the frame log " + path};
-    std::fputs("# frame start-seconds milliseconds scene presented\n", file);
+    std::fputs("# frame start-seconds milliseconds scene presented cpu-milliseconds present-milliseconds\n", file);
     return std::unique_ptr<FrameLog>(new FrameLog(file));
 }
 
@@ -42,15 +43,17 @@ FrameLog::~FrameLog() { std::fclose(file_); }
 void FrameLog::runFrame(engine::FrontEnd& front, engine::World& world) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
+    const double cpuBefore = engine::thisThreadCpuSeconds();
     const std::uint64_t presentedBefore = front.framesPresented();
     front.runFrame(world);
     const bool presented = front.framesPresented() != presentedBefore;
+    const double cpuMs = (engine::thisThreadCpuSeconds() - cpuBefore) * 1000.0;
     const Clock::time_point end = Clock::now();
     const double startSeconds = std::chrono::duration<double>(start.time_since_epoch()).count();
     const double ms = std::chrono::duration<double, std::milli>(end - start).count();
     const std::string scene = world.activeSceneName();
-    std::fprintf(file_, "%llu %.6f %.3f %s %d\n", static_cast<unsigned long long>(++frames_), startSeconds, ms,
-                 scene.empty() ? "-" : scene.c_str(), presented ? 1 : 0);
+    std::fprintf(file_, "%llu %.6f %.3f %s %d %.3f %.3f\n", static_cast<unsigned long long>(++frames_), startSeconds,
+                 ms, scene.empty() ? "-" : scene.c_str(), presented ? 1 : 0, cpuMs, front.lastPresentMilliseconds());
     // Flushed each frame so a run that is killed (or crashes) still leaves its pacing behind.
     std::fflush(file_);
 }

@@ -15,6 +15,7 @@
 #include "app/WebPump.h"
 #include "engine/ar/TrackingPipeline.h"
 #include "engine/core/World.h"
+#include "engine/media/CameraFeed.h"
 #include "engine/media/CameraRecording.h"
 #include "engine/media/PicturesAhead.h"
 #include "engine/platform/AtomicFile.h"
@@ -118,8 +119,12 @@ int main(int argc, char** argv) {
     }
     firstPictures.displayOpened();
     front->attach(world);
-    // On a real clock the page tracker works beside the frame; on the virtual clock in step with it.
-    if (!front->offscreen()) engine::TrackingPipeline::setDefaultMode(engine::TrackingPipeline::Mode::Worker);
+    // On a real clock the page tracker and the camera's opening and movie decoding work beside the
+    // frame; on the virtual clock in step with it.
+    if (!front->offscreen()) {
+        engine::TrackingPipeline::setDefaultMode(engine::TrackingPipeline::Mode::Worker);
+        engine::CameraFeed::setRealClock(true);
+    }
     std::unique_ptr<app::FrameLog> frameLog;
     if (!options->frameLog.empty()) {
         auto opened = app::FrameLog::open(options->frameLog);

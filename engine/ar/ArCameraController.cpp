@@ -26,30 +26,51 @@ const Registration<ArCameraController> registration("ArCameraController", [](Typ
 
 } // namespace
 
+std::shared_ptr<Texture> ArCameraController::screenPicture() {
+    auto picture = std::make_shared<Texture>(std::make_shared<Image>(), "ar-camera", "");
+    picture->setPixelOrder(Texture::PixelOrder::Argb8888);  // as the pipeline hands frames back
+    return picture;
+}
+
 void ArCameraController::setNoCameraHook(std::function<void()> hook) { noCameraHook() = std::move(hook); }
 
 void ArCameraController::start() {
-    std::vector<PageSource> pages;
     for (ImageTarget* target : World::current().findObjectsOfType<ImageTarget>(true)) {
         if (!target->page) {
             Log::warning(concat("ar: the image target on ", target->object().path(), " names no page"));
             continue;
         }
         const std::string name = target->pageName();
-        const bool known = std::any_of(pages.begin(), pages.end(), [&](const PageSource& p) { return p.name == name; });
-        if (!known) pages.push_back({name, target->page->snapshot(), target->width});
+        const bool known = std::any_of(pages_.begin(), pages_.end(), [&](const Page& p) { return p.name == name; });
+        if (!known) pages_.push_back({name, target->page.value, target->width});
     }
     // Without a tracker the pupil gets the no-camera path, as when no camera opens.
     if (!FrameTracker::available()) {
         openFailed_ = true;
+        pages_.clear();
         Log::warning("ar: the pages cannot be tracked; no camera is opened");
         return;
     }
-    pipeline_ = std::make_unique<TrackingPipeline>(std::move(pages), TrackingPipeline::defaultMode());
+    // A page picture not in memory is read on a worker while the first frames go on (on the
+    // virtual clock, in this frame).
+    if (!World::current().waitsForBackgroundWork())
+        for (const Page& page : pages_) page.picture->prefetch();
+    beginOnceThePagesAreRead();
+}
+
+void ArCameraController::beginOnceThePagesAreRead() {
+    const bool reading = std::any_of(pages_.begin(), pages_.end(), [](const Page& p) { return p.picture->stillDecoding(); });
+    if (reading && !World::current().waitsForBackgroundWork()) return;
+    std::vector<PageSource> sources;
+    for (const Page& page : pages_) sources.push_back({page.name, page.picture->snapshot(), page.widthMeters});
+    pages_.clear();
+    pipeline_ = std::make_unique<TrackingPipeline>(std::move(sources), TrackingPipeline::defaultMode());
     openCamera();
 }
 
 void ArCameraController::onDestroy() {
+    pages_.clear();
+    frame_.reset();
     camera_.reset();
     pipeline_.reset();
 }
@@ -64,6 +85,8 @@ void ArCameraController::cameraTurned(double now) {
     turns_ = camera_->turns();
     openedAt_ = now;
     frameSinceOpen_ = false;
+    // A camera opening on a worker turns the feed once more when it is open (or not).
+    if (camera_->opening()) return;
     openFailed_ = !camera_->opened();
     if (openFailed_)
         Log::warning("ar: no camera could be opened");
@@ -73,23 +96,25 @@ void ArCameraController::cameraTurned(double now) {
 
 void ArCameraController::update() {
     const double now = Time::unscaledTime();
+    if (!pipeline_ && !pages_.empty()) beginOnceThePagesAreRead();
     if (!pipeline_) {
         if (openFailed_) checkInput(now);
         return;
     }
-    auto frame = std::make_shared<Image>();
-    const bool fresh = camera_->latest(now, *frame);
+    if (!frame_) frame_ = pipeline_->frameBuffer();
+    const bool fresh = camera_->latest(now, *frame_);
     if (camera_->turns() != turns_) cameraTurned(now);
     if (fresh) {
         frameSinceOpen_ = true;
-        pipeline_->submit(std::move(frame));
+        pipeline_->submit(std::move(frame_));
     }
     takeResult();
     checkInput(now);
 }
 
 void ArCameraController::checkInput(double now) {
-    if (erro) return;
+    // The grace time begins once the camera is open: opening it may take a while on a worker.
+    if (erro || (camera_ && camera_->opening())) return;
     if (!openFailed_ && (frameSinceOpen_ || now - openedAt_ < graceSeconds)) return;
     erro = true;
     Log::warning(openFailed_ ? "ar: no camera input: the camera did not open"
@@ -104,7 +129,8 @@ void ArCameraController::takeResult() {
     if (result->picture) {
         std::swap(picture_->editPixels(), *result->picture);
         picture_->markDirty();
-        result->picture.reset();
+        picture_->markOpaque();
+        pipeline_->recycle(std::move(result->picture));  // what was shown until now
         ++frames_;
     }
     for (const auto& page : result->pages) {

@@ -8,13 +8,18 @@
 //
 // The pages are the ones the scene's image targets name; they are trained when the scene starts.
 //
-// No camera input (the camera cannot be opened, or no frame within graceSeconds of opening: a
-// camera, and a permission prompt, take a moment) calls the hook the system set, once for the
+// No camera input (the camera cannot be opened, or no frame within graceSeconds of its opening:
+// a camera, and a permission prompt, take a moment) calls the hook the system set, once for the
 // life of the controller (`erro` keeps it so).
+//
+// The scene's first frames never wait for the camera or the pages: on a real clock the page
+// pictures are read on a worker, the pages trained on the tracker's thread and the camera opened
+// on a worker (CameraFeed).
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ar/TrackingPipeline.h"
 #include "engine/core/Component.h"
@@ -48,14 +53,24 @@ public:
     Vec2 pictureTopLeft(Vec2 screen) const;
 
 private:
+    struct Page {
+        std::string name;
+        std::shared_ptr<Texture> picture;
+        float widthMeters = 0;
+    };
+
+    static std::shared_ptr<Texture> screenPicture();
+    void beginOnceThePagesAreRead();
     void openCamera();
     void cameraTurned(double now);
     void takeResult();
     void checkInput(double now);
 
+    std::vector<Page> pages_;  // to train, once their pictures are read
     std::unique_ptr<CameraFeed::Reader> camera_;
     std::unique_ptr<TrackingPipeline> pipeline_;
-    std::shared_ptr<Texture> picture_ = std::make_shared<Texture>(std::make_shared<Image>(), "ar-camera", "");
+    std::shared_ptr<Texture> picture_ = screenPicture();
+    std::shared_ptr<Image> frame_;  // the buffer the next camera frame goes into
     std::optional<TrackingResult> current_;
     CameraIntrinsics intrinsics_;
     std::uint64_t turns_ = 0;  // the feed's turns last seen

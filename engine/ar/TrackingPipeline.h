@@ -8,6 +8,12 @@
 // it is busy replaces the one waiting, so it never falls behind. In step (headless runs and
 // tests) the same work happens inside submit(), so every run sees the same results on the same
 // frames.
+//
+// A result's picture comes turned into the renderer's own pixel order (Texture::PixelOrder::
+// Argb8888, done beside the tracking), so showing it converts nothing. Camera pictures are large
+// (3.7 MB at 1280x720): their buffers go round, from frameBuffer() through submit() and back
+// through recycle(), and a frame replaced before the tracker took it goes back too, so a frame
+// allocates nothing.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -22,7 +28,7 @@ namespace engine {
 
 struct TrackingResult {
     std::uint64_t frame = 0;  // counts the frames handed in, from 1
-    std::shared_ptr<Image> picture;
+    std::shared_ptr<Image> picture;  // in ARGB8888 words
     CameraIntrinsics intrinsics;
     std::vector<PageReport> pages;
 };
@@ -39,7 +45,11 @@ public:
     TrackingPipeline& operator=(const TrackingPipeline&) = delete;
 
     Mode mode() const { return mode_; }
+    // A picture to fill with the next frame: one given back, or a new empty one.
+    std::shared_ptr<Image> frameBuffer();
     void submit(std::shared_ptr<Image> frame);
+    // A picture done with (a result's, once shown) for a later frameBuffer().
+    void recycle(std::shared_ptr<Image> picture);
     // The newest result not taken yet.
     std::optional<TrackingResult> take();
     // Milliseconds the last frame took on the tracker (for the log and the benchmark).

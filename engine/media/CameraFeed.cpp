@@ -1,16 +1,22 @@
 #include "engine/media/CameraFeed.h"
 
+#include <exception>
+#include <future>
 #include <limits>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/platform/CameraChoice.h"
 
 namespace engine {
 namespace {
 
+bool opensOnWorker = false;
+
 struct Feed {
     CameraDevice camera;
     std::unique_ptr<CameraSource> source;
+    std::future<std::unique_ptr<CameraSource>> opening;  // valid while a worker opens `camera`
     std::uint64_t choice = 0;  // the CameraChoice::version() followed
     std::uint64_t turns = 0;
     std::uint64_t openings = 0;
@@ -22,17 +28,51 @@ struct Feed {
     double pulledAt = -std::numeric_limits<double>::infinity();
 
     void turnTo(const CameraDevice& to) {
+        settle();
         camera = to;
         source.reset();  // a device is let go before it is opened again
         Log::info(concat("camera: opening ", camera.name, " (", camera.path, ")"));
-        source = openCameraSource(camera);
-        if (source) ++openings;
+        if (opensOnWorker) {
+            auto promise = std::make_shared<std::promise<std::unique_ptr<CameraSource>>>();
+            opening = promise->get_future();
+            BackgroundWork::run([promise, to] {
+                std::unique_ptr<CameraSource> opened;
+                try {
+                    opened = openCameraSource(to);
+                } catch (const std::exception& e) {
+                    Log::warning(concat("camera: ", to.name, " could not be opened: ", e.what()));
+                }
+                promise->set_value(std::move(opened));
+            });
+        } else {
+            source = openCameraSource(camera);
+            if (source) ++openings;
+        }
         ++turns;
         frameHeld = false;
         pulledAt = -std::numeric_limits<double>::infinity();
     }
 
+    // An opening that has ended gives its camera (to the readers, if any are left).
+    void poll() {
+        if (!opening.valid() || opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        source = opening.get();
+        if (readers == 0) {
+            source.reset();
+            return;
+        }
+        if (source) ++openings;
+        ++turns;
+        pulledAt = -std::numeric_limits<double>::infinity();
+    }
+
+    // Waits for an opening under way and lets its camera go.
+    void settle() {
+        if (opening.valid()) opening.get().reset();
+    }
+
     void turnToNone() {
+        settle();
         if (source)
             Log::info(concat("camera: the camera choice has no camera now; ", camera.name, " stops, the picture stays"));
         source.reset();
@@ -41,6 +81,7 @@ struct Feed {
     }
 
     void follow() {
+        poll();
         const std::uint64_t now = CameraChoice::version();
         if (now == choice) return;
         choice = now;
@@ -55,6 +96,7 @@ struct Feed {
 
     void leave() {
         if (--readers > 0) return;
+        settle();  // a camera opening for nobody is not left open
         source.reset();
         frame = Image();
         frameHeld = false;
@@ -95,10 +137,20 @@ bool CameraFeed::Reader::latest(double now, Image& into) {
     return true;
 }
 
-bool CameraFeed::Reader::opened() const { return feed().source != nullptr; }
+bool CameraFeed::Reader::opened() const {
+    feed().poll();
+    return feed().source != nullptr;
+}
+bool CameraFeed::Reader::opening() const {
+    feed().poll();
+    return feed().opening.valid();
+}
 const CameraDevice& CameraFeed::Reader::camera() const { return feed().camera; }
 bool CameraFeed::Reader::live() const { return feed().source && feed().source->live(); }
-std::uint64_t CameraFeed::Reader::turns() const { return feed().turns; }
+std::uint64_t CameraFeed::Reader::turns() const {
+    feed().poll();
+    return feed().turns;
+}
 
 std::unique_ptr<CameraFeed::Reader> CameraFeed::join(const CameraDevice& camera) {
     Feed& f = feed();
@@ -116,6 +168,7 @@ std::unique_ptr<CameraFeed::Reader> CameraFeed::join() {
     if (!cameras.empty()) return join(cameras.front());
     if (f.readers == 0) {
         f.choice = CameraChoice::version();
+        f.settle();
         f.camera = {};
         f.source.reset();
     }
@@ -126,5 +179,10 @@ std::unique_ptr<CameraFeed::Reader> CameraFeed::join() {
 }
 
 std::uint64_t CameraFeed::openings() { return feed().openings; }
+
+void CameraFeed::setRealClock(bool realClock) {
+    opensOnWorker = realClock;
+    setMovieCamerasDecodeAhead(realClock);
+}
 
 } // namespace engine

@@ -54,6 +54,13 @@ void copyRowMirrored(const std::uint8_t* from, std::uint8_t* to, int width) {
 
 } // namespace
 
+void turnFrameForScreen(Image& frame) {
+    std::uint8_t* pixels = frame.bytes().data();
+    // Each word is read before it is written back in its own place.
+    for (int y = 0; y < frame.height(); ++y) copyRow(pixels + frame.stride() * static_cast<std::size_t>(y),
+                                                     pixels + frame.stride() * static_cast<std::size_t>(y), frame.width());
+}
+
 void copyFrameForScreen(const Image& from, Image& to, bool mirrored) {
     if (to.width() != from.width() || to.height() != from.height()) to = Image(from.width(), from.height());
     const int w = from.width();

@@ -10,5 +10,7 @@ namespace engine {
 // `to` is made `from`'s size when it is not; every pixel of it is written, opaque (a camera picture
 // has no holes).
 void copyFrameForScreen(const Image& from, Image& to, bool mirrored);
+// The same without a second picture: `frame` itself turned into ARGB8888 words, opaque.
+void turnFrameForScreen(Image& frame);
 
 } // namespace engine

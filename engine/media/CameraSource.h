@@ -26,6 +26,10 @@ std::unique_ptr<CameraSource> openCameraSource(const CameraDevice& camera);
 
 std::unique_ptr<CameraSource> openPictureSource(const std::string& path);
 std::unique_ptr<CameraSource> openMovieSource(const std::string& path);
+// How movies opened from now on play as cameras: in step with the caller (the default: the
+// virtual clock, every run the same frames) or decoded ahead on a thread of their own, as a
+// device is read (a real clock: the frame that takes a picture does not decode it).
+void setMovieCamerasDecodeAhead(bool ahead);
 // Devices are read in the engine's late module (engine/platform/LateModule.h): without it none opens.
 std::unique_ptr<CameraSource> openDeviceSource(const std::string& path);
 using DeviceSourceOpener = std::unique_ptr<CameraSource>(const std::string& path);

@@ -12,6 +12,10 @@
 //                for the picture and size.z for the thickness (MeshExtrusion.h)
 //   ""           the mesh given with setMesh
 // Every face shows `texture` (none: plain `color`), tinted by `color`.
+//
+// Extrusions of the same picture at the same size share one mesh. On a real clock an extrusion
+// whose picture is not in memory draws nothing until a worker has read it, so its first frame
+// does not wait for the decoding (on the virtual clock it is read in that frame).
 #include <memory>
 #include <optional>
 #include <string>

@@ -135,5 +135,6 @@ Vec2 FrontEnd::screenSize() const { return display_->pixelSize(); }
 const std::string& FrontEnd::displayDescription() const { return display_->description(); }
 const DrawList& FrontEnd::lastDrawList() const { return system_->lastDrawList(); }
 std::uint64_t FrontEnd::framesPresented() const { return system_->presents(); }
+double FrontEnd::lastPresentMilliseconds() const { return system_->lastPresentMilliseconds(); }
 
 } // namespace engine

@@ -77,6 +77,8 @@ public:
     const DrawList& lastDrawList() const;
     // Frames drawn and presented so far; a frame that changes nothing on the screen is not.
     std::uint64_t framesPresented() const;
+    // How long the last frame's present took, in milliseconds (0: nothing presented).
+    double lastPresentMilliseconds() const;
     SdlRenderer& renderer() { return *renderer_; }
     ScreenCapture& capture() { return capture_; }
     // Installed as TextRasterizer::current() while the front end lives; nullptr without fonts.

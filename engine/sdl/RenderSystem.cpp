@@ -54,9 +54,12 @@ bool RenderSystem::waitForPictures() {
 void RenderSystem::endOfFrame(World&) {
     sdlScratchBlocks().endFrame();
     presentedLast_ = false;
+    presentMs_ = 0;
     if (!display_ || !drawn_) return;
     drawn_ = false;
+    const auto began = std::chrono::steady_clock::now();
     display_->present();
+    presentMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     presentedLast_ = true;
     ++presents_;
 }

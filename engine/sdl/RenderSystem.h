@@ -37,6 +37,8 @@ public:
     std::uint64_t presents() const { return presents_; }
     // Whether the last frame was presented (it waited for the display's refresh).
     bool presentedLastFrame() const { return presentedLast_; }
+    // How long the last frame's present took (0: it presented nothing), in milliseconds.
+    double lastPresentMilliseconds() const { return presentMs_; }
     // The next frame is drawn whatever it holds (the window was exposed or resized).
     void redrawNextFrame() { unchanged_.forget(); }
 
@@ -57,6 +59,7 @@ private:
     bool presentedLast_ = false;
     std::uint64_t renders_ = 0;
     std::uint64_t presents_ = 0;
+    double presentMs_ = 0;
     UnchangedFrame unchanged_;
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;
 };

@@ -100,10 +100,18 @@ TEST(Driver, TheFrameLogHasALinePerFrameWithItsTimeAndScene) {
     double start = 0, ms = 0, lastStart = 0;
     std::string scene;
     int presented = 0;
-    while (in >> frame >> start >> ms >> scene >> presented) {
+    double cpuMs = 0, presentMs = 0;
+    while (in >> frame >> start >> ms >> scene >> presented >> cpuMs >> presentMs) {
         EXPECT_EQ(frame, ++expected);
         EXPECT_GE(start, lastStart);
         EXPECT_GT(ms, 0.0);
+        // The thread's own time within the frame's, and the present's only in a presented frame.
+        EXPECT_GE(cpuMs, 0.0);
+        EXPECT_LE(cpuMs, ms + 0.5);
+        EXPECT_LE(presentMs, ms);
+        if (!presented) {
+            EXPECT_EQ(presentMs, 0.0) << "frame " << expected;
+        }
         EXPECT_EQ(scene, "Abertura");
         // The first frame and the screenshot's reach the screen.
         if (expected == 1 || expected == 4) {
@@ -136,7 +144,8 @@ TEST(Driver, AStillScreenPresentsNothing) {
         double start = 0, ms = 0;
         std::string shown;
         int presented = 0;
-        while (in >> frame >> start >> ms >> shown >> presented) {
+        double cpuMs = 0, presentMs = 0;
+        while (in >> frame >> start >> ms >> shown >> presented >> cpuMs >> presentMs) {
             frames = frame;
             if (presented) lastPresented = frame;
         }

@@ -1,17 +1,22 @@
 // The AR camera and image targets in a world: no camera input calls the hook once; a camera
 // picture of the page shows and poses the content standing on the page (on a curled page, each of
 // its objects on the part of the page under it), a picture without it hides the content; the
-// pipeline hands back the frame its poses belong to.
+// pipeline hands back the frame its poses belong to, ready to draw, and reuses its buffers; on a
+// real clock the camera opens on a worker while frames go on.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <opencv2/imgproc.hpp>
+#include <thread>
 
 #include "engine/ar/ArCameraController.h"
 #include "engine/ar/ImageTarget.h"
 #include "engine/ar/PageAxes.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/media/CameraFeed.h"
+#include "engine/media/CameraFrameCopy.h"
 #include "engine/media/Png.h"
 #include "engine/platform/CameraChoice.h"
 #include "engine/view/Camera.h"
@@ -45,6 +50,7 @@ std::string writePicture(const testsupport::TempFolder& folder, bool withPage, c
 struct ArWorld {
     World world;
     ArCameraController* controller = nullptr;
+    ImageTarget* imageTarget = nullptr;
     SceneObject* content = nullptr;
 
     ArWorld() {
@@ -55,7 +61,7 @@ struct ArWorld {
         controller = &eye.addComponent<ArCameraController>();
         SceneObject& target = world.createObject("Pagina3");
         content = &world.createObject("Conteudo", &target);
-        auto& t = target.addComponent<ImageTarget>();
+        auto& t = *(imageTarget = &target.addComponent<ImageTarget>());
         t.page = AssetRef<Texture>(pageTexture("Pagina3"));
         t.content = content;
     }
@@ -165,6 +171,64 @@ TEST_F(ArCamera, ContentOnACurledPageStandsOnThePartOfThePageUnderIt) {
     onCurl.setLocalPosition({0.06f, 0, -0.06f});
     track(2);
     EXPECT_LE(cv::norm(inPicture(onCurl.position()) - truthAt({0.06f, 0, -0.06f})), 2.0);
+}
+
+TEST_F(ArCamera, OnARealClockThePageIsReadAndTheCameraOpenedOnWorkersAndNoInputIsToldOnlyOnceItFailed) {
+    CameraFeed::setRealClock(true);
+    struct Back {
+        ~Back() { CameraFeed::setRealClock(false); }
+    } back;
+    int calls = 0;
+    ArCameraController::setNoCameraHook([&] { ++calls; });
+    const std::string picture = writePicture(folder, true);
+    for (const std::string& path : {picture, std::string("/no/such/picture.png")}) {
+        calls = 0;
+        CameraChoice::set(path);
+        ArWorld ar;
+        // As in the app: the world does not wait for workers, and the page is read when needed.
+        ar.world.setWaitsForBackgroundWork(false);
+        ar.imageTarget->page = AssetRef<Texture>(Texture::fromPngFileOnDemand(
+            std::string(MEADOW_SOURCE_DIR) + "/content/Resources/Imagens/Livro/Pagina3.png", "Imagens/Livro/Pagina3"));
+        testsupport::runFrames(ar.world, 1);
+        const bool good = path == picture;
+        // The frames run on while the worker opens it: until a picture comes, or the hook is called.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!(good ? ar.controller->hasPicture() : ar.controller->erro) && std::chrono::steady_clock::now() < until) {
+            EXPECT_EQ(calls, 0) << path;
+            testsupport::runFrames(ar.world, 1);
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(ar.controller->isTracked("Pagina3"), good) << path;
+        testsupport::runFrames(ar.world, 10);
+        EXPECT_EQ(calls, good ? 0 : 1) << path;
+    }
+}
+
+TEST(TrackingPipeline, GivesThePictureBackReadyToDrawAndReusesItsBuffer) {
+    std::vector<PageSource> pages{{"Pagina3", pageTexture("Pagina3")->snapshot(), 0.2f}};
+    TrackingPipeline pipeline(pages, TrackingPipeline::Mode::InStep);
+    const Image camera(64, 48, {200, 120, 40, 255});
+    Image expected;
+    copyFrameForScreen(camera, expected, false);
+    std::shared_ptr<Image> frame = pipeline.frameBuffer();
+    for (int round = 0; round < 3; ++round) {
+        Image* const buffer = frame.get();
+        *frame = camera;
+        pipeline.submit(std::move(frame));
+        auto result = pipeline.take();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(*result->picture, expected) << "round " << round;
+        pipeline.recycle(std::move(result->picture));
+        frame = pipeline.frameBuffer();
+        EXPECT_EQ(frame.get(), buffer) << "round " << round << ": the same buffer goes round";
+    }
+    // A result never taken gives its buffer back when the next one replaces it.
+    Image* const first = frame.get();
+    *frame = camera;
+    pipeline.submit(std::move(frame));
+    auto second = std::make_shared<Image>(camera);
+    pipeline.submit(second);
+    EXPECT_EQ(pipeline.frameBuffer().get(), first);
 }
 
 TEST(TrackingPipeline, TheWorkerGivesTheSameResultsAsInStep) {

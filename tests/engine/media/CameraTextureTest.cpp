@@ -1,11 +1,14 @@
 // The live camera picture over each source: a still picture, a looping movie, a device that is
 // not there, a camera that stops giving frames; and the camera feed it reads: a change of the
-// camera choice while it plays, and one camera opened for two readers.
+// camera choice while it plays, and one camera opened for two readers; on a real clock a movie
+// decoded ahead on its own thread and a camera opened on a worker.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/media/CameraFrameCopy.h"
@@ -199,6 +202,63 @@ TEST_F(CameraTextureTest, CameraFramesAreBoundedToAScreenful) {
         EXPECT_EQ(camera.height(), c.height) << c.path;
         EXPECT_EQ(linesWith(c.width ? "past 1920x1080" : "far past"), c.width ? 1u : 2u)
             << c.path << ": said once (a refused movie: by the decoder and the camera)";
+    }
+}
+
+// What a thread does ahead arrives in real time: asked again until it has (no clock involved).
+template <typename F>
+bool within30s(F&& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Decoded ahead, a movie gives the frames it gives in step, each at its own time, round and round.
+TEST_F(CameraTextureTest, AMovieDecodedAheadGivesTheFramesOfOneDecodedInStep) {
+    auto inStep = engine::openMovieSource(kMovie);
+    engine::setMovieCamerasDecodeAhead(true);
+    auto ahead = engine::openMovieSource(kMovie);
+    engine::setMovieCamerasDecodeAhead(false);
+    ASSERT_TRUE(inStep && ahead);
+    // 24 frames at 12 fps; the first call sets the start.
+    const auto at = [](int i) { return 5 + i / 12.0 + (i > 0 ? 0.001 : 0); };
+    std::vector<Image> round(24);
+    for (int i = 0; i < 24; ++i) ASSERT_TRUE(inStep->latest(at(i), round[i])) << "frame " << i;
+    Image b;
+    for (int i = 0; i < 36; ++i) {
+        ASSERT_TRUE(within30s([&] { return ahead->latest(at(i), b); })) << "frame " << i;
+        ASSERT_EQ(b, round[i % 24]) << "frame " << i;
+        EXPECT_FALSE(ahead->latest(at(i), b)) << "frame " << i << " is given once";
+    }
+}
+
+// On a real clock the feed opens a camera on a worker: the reader sees it opening, then a turn
+// and frames; a camera that cannot be opened ends its opening with none.
+TEST_F(CameraTextureTest, OnARealClockTheFeedOpensACameraOnAWorker) {
+    CameraFeed::setRealClock(true);
+    struct Back {
+        ~Back() { CameraFeed::setRealClock(false); }
+    } back;
+    for (const std::string& path : {kMovie, std::string("/no/such/movie.mp4")}) {
+        engine::CameraChoice::set(path);
+        const auto opened = CameraFeed::openings();
+        auto reader = CameraFeed::join();
+        const auto turns = reader->turns();
+        ASSERT_TRUE(within30s([&] { return !reader->opening(); })) << path;
+        const bool good = path == kMovie;
+        EXPECT_EQ(reader->opened(), good) << path;
+        EXPECT_EQ(reader->turns(), turns + 1) << path << ": the end of the opening is a turn";
+        EXPECT_EQ(CameraFeed::openings(), opened + (good ? 1 : 0)) << path;
+        Image frame;
+        if (good) {
+            EXPECT_TRUE(within30s([&] { return reader->latest(1, frame); }));
+            EXPECT_EQ(frame.width(), 640);
+        } else {
+            EXPECT_FALSE(reader->latest(1, frame));
+        }
     }
 }
 

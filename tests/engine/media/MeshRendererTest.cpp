@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/media/DirectionalLight.h"
 #include "engine/media/FrameComposer.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/media/Png.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/view/Camera.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Color;
 using engine::DrawList;
@@ -101,6 +106,32 @@ TEST(MeshRenderer, ShapesComeFromTheFieldsAndAreRebuiltWhenTheyChange) {
     auto own = std::make_shared<engine::Mesh>(engine::Mesh{});
     r.setMesh(own);
     EXPECT_EQ(r.mesh(), own);
+}
+
+// Ten bugs of one picture trace its silhouette once; on a real clock a picture still on disk is
+// read on a worker and its extrusions draw nothing until it is in.
+TEST(MeshRenderer, ExtrusionsOfOnePictureShareAMeshAndOnARealClockWaitForTheirPictureOffTheFrame) {
+    MeshScene s;
+    testsupport::TempFolder folder;
+    engine::Image card(16, 16, {0, 0, 0, 0});
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x) card.setPixel(x, y, {200, 30, 30, 255});
+    ASSERT_TRUE(engine::Png::writeFile(card, (folder / "card.png").string()));
+    auto picture = engine::Texture::fromPngFileOnDemand(folder / "card.png");
+    ASSERT_TRUE(picture && !picture->holdsPixels());
+    s.world.setWaitsForBackgroundWork(false);
+    auto& a = s.mesh("A", "Extrusion", {0, 0, 0}, kRed);
+    auto& b = s.mesh("B", "Extrusion", {1, 0, 0}, kRed);
+    auto& wider = s.mesh("Wider", "Extrusion", {2, 0, 0}, kRed);
+    for (MeshRenderer* r : {&a, &b, &wider}) r->texture.value = picture;
+    wider.size = {2, 1, 1};
+    std::shared_ptr<const engine::Mesh> first;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(first = a.mesh()) && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    ASSERT_TRUE(first) << "built once the worker read the picture";
+    EXPECT_GT(first->triangleCount(), 4);
+    EXPECT_EQ(b.mesh(), first);
+    EXPECT_NE(wider.mesh(), first);
 }
 
 TEST(MeshRenderer, TheWorldsDirectionalLightShadesItsMeshes) {
