@@ -28,7 +28,8 @@ sys.path.insert(0, str(ROOT / "tools" / "content"))
 import speech  # noqa: E402
 
 MODEL = Path("/usr/share/pocketsphinx/model/en-us")
-MORE = ROOT / "bench" / "speech_lines_more.txt"
+MORE = ROOT / "bench" / "speech_lines_more.txt"    # the first 30 held-out lines
+MORE2 = ROOT / "bench" / "speech_lines_more2.txt"  # 50 more, written before measuring on them
 OLD_BREATH = 0.30  # s of quiet the old finishing put around the words
 
 
@@ -68,8 +69,21 @@ def espeak_as_before(lines, folder):
     return outs, False
 
 
-def flite(voice, stretch=1.0):
-    return lambda lines, folder: (speech.flite(lines, folder, voice, stretch), True)
+def flite(voice, stretch=1.0, lexicon=None):
+    return lambda lines, folder: (speech.flite(lines, folder, voice, stretch, lexicon), True)
+
+
+def slowed(voice, tempo):
+    """A flite voice at its own pace with the app's lexicon, slowed by sox's tempo (WSOLA: the
+    pitch kept, the sounds' own lengths left as the voice made them)."""
+    def speak(lines, folder):
+        outs = []
+        for k, raw in enumerate(speech.flite(lines, folder, voice, 1.0, speech.LEXICON)):
+            out = Path(folder) / f"tempo{k}.wav"
+            speech.run(["sox", "-R", "-D", str(raw), str(out), "tempo", "-s", str(tempo)])
+            outs.append(out)
+        return outs, True
+    return speak
 
 
 def festival_diphone(voice, stretch=1.0):
@@ -109,12 +123,14 @@ VOICES = {
     "flite-rms": ("flite rms (clustergen)", flite("rms")),
     "flite-rms-1.15": ("flite rms, durations 1.15x", flite("rms", 1.15)),
     "flite-rms-1.45": ("flite rms, durations 1.45x", flite("rms", 1.45)),
+    "flite-rms-1.3": ("flite rms, durations 1.3x (the app's voice before the lexicon)", flite("rms", 1.3)),
+    "flite-rms-tempo": ("flite rms with the lexicon, sox tempo 0.77", slowed("rms", 0.77)),
     "fest-kal": ("festival kal (diphone)", festival_diphone("kal_diphone")),
     "fest-ked": ("festival ked (diphone)", festival_diphone("ked_diphone")),
     "hts": ("festival HTS slt (cmu_us_slt_arctic_hts), as it comes", hts()),
     "hts-r8": ("HTS slt, durations 1.25x (rate 0.8)", hts(0.8)),
     "hts-r75": ("HTS slt, durations 1.33x (rate 0.75)", hts(0.75)),
-    "app": ("the app's voice: flite rms, durations 1.3x (tools/content/speech.py)", app_voice),
+    "app": ("the app's voice: flite rms, durations 1.3x, its lexicon (tools/content/speech.py)", app_voice),
 }
 
 
@@ -195,6 +211,11 @@ def measure(job):
     return index, results
 
 
+def held_out(file):
+    """Held-out lines at the voice's own pace: none of them has a pace of its own."""
+    return [(t.strip(), 1.0) for t in file.read_text().splitlines() if t.strip() and not t.startswith("#")]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--jobs", type=int, default=2)
@@ -203,13 +224,14 @@ def main():
     opts = parser.parse_args()
     names = opts.voices.split(",")
     table = [(line.text, line.pace) for line in speech.read_table() if line.language == "en-US"]
-    more = [(t.strip(), 1.0) for t in MORE.read_text().splitlines() if t.strip() and not t.startswith("#")]
-    sets = {"app's table": range(len(table)), "more lines": range(len(table), len(table) + len(more)),
-            "both": range(len(table) + len(more))}
-    jobs = [(k, text, pace, names) for k, (text, pace) in enumerate(table + more)]
+    more, more2 = held_out(MORE), held_out(MORE2)
+    a, b, c = len(table), len(table) + len(more), len(table) + len(more) + len(more2)
+    sets = {"app's table": range(a), "more lines": range(a, b), "more lines 2": range(b, c),
+            "held out (both files)": range(a, c), "all": range(c)}
+    jobs = [(k, text, pace, names) for k, (text, pace) in enumerate(table + more + more2)]
     with Pool(opts.jobs) as pool:
         done = dict(pool.imap_unordered(measure, jobs))
-    print(f"load: {os.getloadavg()[0]:.1f} (1 min), {len(table)} lines of the table, {len(more)} more")
+    print(f"load: {os.getloadavg()[0]:.1f} (1 min), {len(table)} lines of the table, {len(more)} + {len(more2)} held out")
     print("| voice | lines | word error rate | recognised exactly | mean length | pace | loudness (LUFS) | highest peak | synthesis per s of speech |")
     print("|---|---|---|---|---|---|---|---|---|")
     for name in names:

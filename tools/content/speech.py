@@ -14,6 +14,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 TABLE = HERE / "spoken_lines.tsv"
+LEXICON = HERE / "flite_lexicon.txt"  # the English voice's own pronunciations
 
 RATE = 22050            # Hz, mono, as every clip of the app
 BREATH_BEFORE = 0.15    # s of quiet before the words
@@ -68,12 +69,18 @@ def run(args, **kw):
     return subprocess.run(args, check=True, **kw)
 
 
-def flite(lines, folder, voice="rms", stretch=1.0):
-    """flite with one of its built-in voices, its durations scaled by stretch * pace."""
+def flite(lines, folder, voice="rms", stretch=1.0, lexicon=None):
+    """flite with one of its built-in voices, its durations scaled by stretch * pace, and the words
+    of a lexicon file said as it says them."""
     outputs = []
+    words = ["-add_lex", str(lexicon)] if lexicon else []
     for k, (text, pace) in enumerate(lines):
         out = Path(folder) / f"flite{k}.wav"
-        run(["flite", "-voice", voice, "--setf", f"duration_stretch={stretch * pace:.3f}", "-t", text, "-o", str(out)])
+        said = run(["flite", "-voice", voice, *words, "--setf", f"duration_stretch={stretch * pace:.3f}",
+                    "-t", text, "-o", str(out)], capture_output=True, text=True)
+        # flite skips a lexicon it cannot read, or a line of it, with a word on its output only
+        if "addenda" in said.stdout + said.stderr:
+            raise SystemExit(f"{lexicon}: {(said.stdout + said.stderr).strip()}")
         outputs.append(out)
     return outputs
 
@@ -89,11 +96,11 @@ def espeak(lines, folder, voice="pt-br", speed=150, extra=()):
 
 
 # One voice a language. English: flite's US male voice rms, its durations 1.3 times its own (a
-# calm pace for young learners, words whole), chosen over festival's HTS voice and the others by
-# bench/speech_intelligibility.py (bench/README.md has the figures). Portuguese: espeak-ng's
-# Brazilian voice, the only one Debian has.
+# calm pace for young learners, words whole) and the article in its strong form (LEXICON), chosen
+# over festival's HTS voice and the others by bench/speech_intelligibility.py (bench/README.md has
+# the figures). Portuguese: espeak-ng's Brazilian voice, the only one Debian has.
 VOICES = {
-    "en-US": lambda lines, folder: flite(lines, folder, voice="rms", stretch=1.3),
+    "en-US": lambda lines, folder: flite(lines, folder, voice="rms", stretch=1.3, lexicon=LEXICON),
     "pt-BR": lambda lines, folder: espeak(lines, folder, voice="pt-br", speed=150),
 }
 
