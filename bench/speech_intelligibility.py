@@ -1,16 +1,18 @@
 #!/usr/bin/python3
 """How well an off-the-shelf ear understands each voice: every English line of
-tools/content/spoken_lines.tsv, and the lines of bench/speech_lines_more.txt, spoken by each
-candidate voice, finished as the app's clips are, and transcribed by pocketsphinx with its stock
-US English model (Debian's python3-pocketsphinx, pocketsphinx-en-us).
+tools/content/spoken_lines.tsv, and the held-out lines of bench/speech_lines_more.txt and
+speech_lines_more2.txt, spoken by each candidate voice, finished as the app's clips are, and
+transcribed by pocketsphinx with its stock US English model (Debian's python3-pocketsphinx,
+pocketsphinx-en-us).
 
-    taskset -c 2,3 bench/speech_intelligibility.py [--jobs N] [--voices A,B] [--show]
+    taskset -c 7-10 bench/speech_intelligibility.py [--jobs N] [--voices A,B] [--show]
 
-Prints, per voice and per set of lines (the table, the more lines, both), the word error rate
-(word edits over reference words), the lines recognised exactly, the clips' mean length, the pace
-(words a minute, the breaths around them left out), the loudness spread, the highest true peak and
-the synthesis and finishing time per second of clip. Lines are worked in turn, and for each line every voice in a rotated
-order, so a busy machine weighs on every voice alike. --show prints every transcript.
+Prints, per voice and per set of lines (the table, each held-out file, both held-out files, all),
+the word error rate (word edits over reference words), the lines recognised exactly, the clips'
+mean length, the pace (words a minute, the breaths around them left out), the loudness spread, the
+highest true peak and the synthesis and finishing time per second of clip. Lines are worked in
+turn, and for each line every voice in a rotated order, so a busy machine weighs on every voice
+alike. --show prints every transcript.
 """
 import argparse
 import os
