@@ -138,22 +138,20 @@ VOICES = {
 
 # --- the ear --------------------------------------------------------------------------------------
 
-DECODER = None
 # Spellings the ear cannot tell apart from the prompt's: not errors of the voice.
 SAME = [(r"\bt v\b", "tv"), (r"\bcolours\b", "colors"), (r"\blady birds\b", "ladybirds")]
 
 
 def decoder():
-    global DECODER
-    if DECODER is None:
-        from pocketsphinx import Decoder
-        config = Decoder.default_config()
-        config.set_string("-hmm", str(MODEL / "en-us"))
-        config.set_string("-lm", str(MODEL / "en-us.lm.bin"))
-        config.set_string("-dict", str(MODEL / "cmudict-en-us.dict"))
-        config.set_string("-logfn", os.devnull)
-        DECODER = Decoder(config)
-    return DECODER
+    """A new decoder for every clip: one kept between clips carries its running cepstral mean over,
+    so that a clip's transcript would hang on the clips a worker happened to hear before it."""
+    from pocketsphinx import Decoder
+    config = Decoder.default_config()
+    config.set_string("-hmm", str(MODEL / "en-us"))
+    config.set_string("-lm", str(MODEL / "en-us.lm.bin"))
+    config.set_string("-dict", str(MODEL / "cmudict-en-us.dict"))
+    config.set_string("-logfn", os.devnull)
+    return Decoder(config)
 
 
 def transcribe(clip):
