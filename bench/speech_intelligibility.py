@@ -37,11 +37,14 @@ OLD_BREATH = 0.30  # s of quiet the old finishing put around the words
 
 # --- the voices compared ------------------------------------------------------------------------
 
-def festival_hts(lines, folder, voice="cmu_us_slt_arctic_hts", speed=1.0):
+def festival_hts(lines, folder, voice="cmu_us_slt_arctic_hts", speed=1.0, strong_a=False):
     """Speaks (text, pace) pairs with one festival process: an HTS voice, its durations scaled by
-    pace / speed (hts_engine's rate). Returns the raw WAV files in order."""
+    pace / speed (hts_engine's rate), the article "a" strong as in the app's lexicon if asked.
+    Returns the raw WAV files in order."""
     folder = Path(folder)
     script = [f"(voice_{voice})", "(set! base_params hts_engine_params)"]
+    if strong_a:
+        script += ["(lex.add.entry '(\"a\" dt (((ey) 1))))", "(lex.add.entry '(\"a\" nil (((ey) 1))))"]
     outputs = []
     for k, (text, pace) in enumerate(lines):
         out = folder / f"hts{k}.wav"
@@ -71,8 +74,8 @@ def espeak_as_before(lines, folder):
     return outs, False
 
 
-def flite(voice, stretch=1.0, lexicon=None):
-    return lambda lines, folder: (speech.flite(lines, folder, voice, stretch, lexicon), True)
+def flite(voice, stretch=1.0, lexicon=None, opening=None):
+    return lambda lines, folder: (speech.flite(lines, folder, voice, stretch, lexicon, opening), True)
 
 
 def slowed(voice, tempo):
@@ -103,8 +106,8 @@ def festival_diphone(voice, stretch=1.0):
     return speak
 
 
-def hts(speed=1.0):
-    return lambda lines, folder: (festival_hts(lines, folder, speed=speed), True)
+def hts(speed=1.0, strong_a=False):
+    return lambda lines, folder: (festival_hts(lines, folder, speed=speed, strong_a=strong_a), True)
 
 
 def espeak_plain(lines, folder):
@@ -126,13 +129,17 @@ VOICES = {
     "flite-rms-1.15": ("flite rms, durations 1.15x", flite("rms", 1.15)),
     "flite-rms-1.45": ("flite rms, durations 1.45x", flite("rms", 1.45)),
     "flite-rms-1.3": ("flite rms, durations 1.3x (the app's voice before the lexicon)", flite("rms", 1.3)),
+    "flite-rms-lex": ("flite rms, durations 1.3x, the lexicon (the app's voice before the longer opening article)",
+                      flite("rms", 1.3, speech.LEXICON)),
     "flite-rms-tempo": ("flite rms with the lexicon, sox tempo 0.77", slowed("rms", 0.77)),
     "fest-kal": ("festival kal (diphone)", festival_diphone("kal_diphone")),
     "fest-ked": ("festival ked (diphone)", festival_diphone("ked_diphone")),
     "hts": ("festival HTS slt (cmu_us_slt_arctic_hts), as it comes", hts()),
     "hts-r8": ("HTS slt, durations 1.25x (rate 0.8)", hts(0.8)),
     "hts-r75": ("HTS slt, durations 1.33x (rate 0.75)", hts(0.75)),
-    "app": ("the app's voice: flite rms, durations 1.3x, its lexicon (tools/content/speech.py)", app_voice),
+    "flite-awb-lex": ("flite awb, durations 1.3x, the app's lexicon", flite("awb", 1.3, speech.LEXICON)),
+    "hts-lex": ("festival HTS slt with the article strong as in the app's lexicon", hts(strong_a=True)),
+    "app": ("the app's voice: flite rms, durations 1.3x, its lexicon, the opening article longer (tools/content/speech.py)", app_voice),
 }
 
 
@@ -221,13 +228,16 @@ def main():
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--voices", default=",".join(VOICES))
     parser.add_argument("--show", action="store_true")
+    parser.add_argument("--table-only", action="store_true",
+                        help="the app's table alone: for choosing a change without looking at the held-out lines")
     opts = parser.parse_args()
     names = opts.voices.split(",")
     table = [(line.text, line.pace) for line in speech.read_table() if line.language == "en-US"]
-    more, more2 = held_out(MORE), held_out(MORE2)
+    more, more2 = ([], []) if opts.table_only else (held_out(MORE), held_out(MORE2))
     a, b, c = len(table), len(table) + len(more), len(table) + len(more) + len(more2)
     sets = {"app's table": range(a), "more lines": range(a, b), "more lines 2": range(b, c),
             "held out (both files)": range(a, c), "all": range(c)}
+    sets = {label: keys for label, keys in sets.items() if keys}
     jobs = [(k, text, pace, names) for k, (text, pace) in enumerate(table + more + more2)]
     with Pool(opts.jobs) as pool:
         done = dict(pool.imap_unordered(measure, jobs))
