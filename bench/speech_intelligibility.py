@@ -237,7 +237,7 @@ def main():
     a, b, c = len(table), len(table) + len(more), len(table) + len(more) + len(more2)
     sets = {"app's table": range(a), "more lines": range(a, b), "more lines 2": range(b, c),
             "held out (both files)": range(a, c), "all": range(c)}
-    sets = {label: keys for label, keys in sets.items() if keys}
+    sets = {label: keys for label, keys in sets.items() if keys and not (opts.table_only and label == "all")}
     jobs = [(k, text, pace, names) for k, (text, pace) in enumerate(table + more + more2)]
     with Pool(opts.jobs) as pool:
         done = dict(pool.imap_unordered(measure, jobs))
