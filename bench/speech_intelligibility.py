@@ -5,7 +5,7 @@ speech_lines_more2.txt, spoken by each candidate voice, finished as the app's cl
 transcribed by pocketsphinx with its stock US English model (Debian's python3-pocketsphinx,
 pocketsphinx-en-us).
 
-    taskset -c 7-10 bench/speech_intelligibility.py [--jobs N] [--voices A,B] [--show]
+    taskset -c 7-10 bench/speech_intelligibility.py [--jobs N] [--voices A,B] [--show] [--table-only]
 
 Prints, per voice and per set of lines (the table, each held-out file, both held-out files, all),
 the word error rate (word edits over reference words), the lines recognised exactly, the clips'

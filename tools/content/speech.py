@@ -9,7 +9,6 @@ import re
 import shutil
 import subprocess
 import tempfile
-from xml.sax.saxutils import escape
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -84,9 +83,12 @@ def flite(lines, folder, voice="rms", stretch=1.0, lexicon=None, opening=None):
         if longer != 1.0:
             # flite's SSML takes a prosody rate as a speed on top of the stretch already set; it
             # also speaks each sentence alone, so a second sentence follows a little later
+            if any(mark in text for mark in "&<>"):
+                # flite's SSML reads an XML entity out letter by letter
+                raise SystemExit(f"{text!r}: a line flite speaks through SSML cannot hold & < or >")
             source = Path(folder) / f"flite{k}.xml"
-            source.write_text(f'<speak><prosody rate="{1 / longer:.3f}">{escape(first)}</prosody> '
-                              f'{escape(rest)}</speak>', encoding="utf-8")
+            source.write_text(f'<speak><prosody rate="{1 / longer:.3f}">{first}</prosody> {rest}</speak>',
+                              encoding="utf-8")
             said_as = ["-ssml", "-f", str(source)]
         said = run(["flite", "-voice", voice, *words, "--setf", f"duration_stretch={stretch * pace:.3f}",
                     *said_as, "-o", str(out)], capture_output=True, text=True, timeout=60)
