@@ -1,16 +1,18 @@
 #!/usr/bin/python3
 """How well an off-the-shelf ear understands each voice: every English line of
-tools/content/spoken_lines.tsv, and the lines of bench/speech_lines_more.txt, spoken by each
-candidate voice, finished as the app's clips are, and transcribed by pocketsphinx with its stock
-US English model (Debian's python3-pocketsphinx, pocketsphinx-en-us).
+tools/content/spoken_lines.tsv, and the held-out lines of bench/speech_lines_more.txt and
+speech_lines_more2.txt, spoken by each candidate voice, finished as the app's clips are, and
+transcribed by pocketsphinx with its stock US English model (Debian's python3-pocketsphinx,
+pocketsphinx-en-us).
 
-    taskset -c 2,3 bench/speech_intelligibility.py [--jobs N] [--voices A,B] [--show]
+    taskset -c 7-10 bench/speech_intelligibility.py [--jobs N] [--voices A,B] [--show] [--table-only]
 
-Prints, per voice and per set of lines (the table, the more lines, both), the word error rate
-(word edits over reference words), the lines recognised exactly, the clips' mean length, the pace
-(words a minute, the breaths around them left out), the loudness spread, the highest true peak and
-the synthesis and finishing time per second of clip. Lines are worked in turn, and for each line every voice in a rotated
-order, so a busy machine weighs on every voice alike. --show prints every transcript.
+Prints, per voice and per set of lines (the table, each held-out file, both held-out files, all),
+the word error rate (word edits over reference words), the lines recognised exactly, the clips'
+mean length, the pace (words a minute, the breaths around them left out), the loudness spread, the
+highest true peak and the synthesis and finishing time per second of clip. Lines are worked in
+turn, and for each line every voice in a rotated order, so a busy machine weighs on every voice
+alike. --show prints every transcript.
 """
 import argparse
 import os
@@ -28,17 +30,21 @@ sys.path.insert(0, str(ROOT / "tools" / "content"))
 import speech  # noqa: E402
 
 MODEL = Path("/usr/share/pocketsphinx/model/en-us")
-MORE = ROOT / "bench" / "speech_lines_more.txt"
+MORE = ROOT / "bench" / "speech_lines_more.txt"    # the first 30 held-out lines
+MORE2 = ROOT / "bench" / "speech_lines_more2.txt"  # 50 more, written before measuring on them
 OLD_BREATH = 0.30  # s of quiet the old finishing put around the words
 
 
 # --- the voices compared ------------------------------------------------------------------------
 
-def festival_hts(lines, folder, voice="cmu_us_slt_arctic_hts", speed=1.0):
+def festival_hts(lines, folder, voice="cmu_us_slt_arctic_hts", speed=1.0, strong_a=False):
     """Speaks (text, pace) pairs with one festival process: an HTS voice, its durations scaled by
-    pace / speed (hts_engine's rate). Returns the raw WAV files in order."""
+    pace / speed (hts_engine's rate), the article "a" strong as in the app's lexicon if asked.
+    Returns the raw WAV files in order."""
     folder = Path(folder)
     script = [f"(voice_{voice})", "(set! base_params hts_engine_params)"]
+    if strong_a:
+        script += ["(lex.add.entry '(\"a\" dt (((ey) 1))))", "(lex.add.entry '(\"a\" nil (((ey) 1))))"]
     outputs = []
     for k, (text, pace) in enumerate(lines):
         out = folder / f"hts{k}.wav"
@@ -68,8 +74,21 @@ def espeak_as_before(lines, folder):
     return outs, False
 
 
-def flite(voice, stretch=1.0):
-    return lambda lines, folder: (speech.flite(lines, folder, voice, stretch), True)
+def flite(voice, stretch=1.0, lexicon=None, opening=None):
+    return lambda lines, folder: (speech.flite(lines, folder, voice, stretch, lexicon, opening), True)
+
+
+def slowed(voice, tempo):
+    """A flite voice at its own pace with the app's lexicon, slowed by sox's tempo (WSOLA: the
+    pitch kept, the sounds' own lengths left as the voice made them)."""
+    def speak(lines, folder):
+        outs = []
+        for k, raw in enumerate(speech.flite(lines, folder, voice, 1.0, speech.LEXICON)):
+            out = Path(folder) / f"tempo{k}.wav"
+            speech.run(["sox", "-R", "-D", str(raw), str(out), "tempo", "-s", str(tempo)])
+            outs.append(out)
+        return outs, True
+    return speak
 
 
 def festival_diphone(voice, stretch=1.0):
@@ -87,8 +106,8 @@ def festival_diphone(voice, stretch=1.0):
     return speak
 
 
-def hts(speed=1.0):
-    return lambda lines, folder: (festival_hts(lines, folder, speed=speed), True)
+def hts(speed=1.0, strong_a=False):
+    return lambda lines, folder: (festival_hts(lines, folder, speed=speed, strong_a=strong_a), True)
 
 
 def espeak_plain(lines, folder):
@@ -109,33 +128,37 @@ VOICES = {
     "flite-rms": ("flite rms (clustergen)", flite("rms")),
     "flite-rms-1.15": ("flite rms, durations 1.15x", flite("rms", 1.15)),
     "flite-rms-1.45": ("flite rms, durations 1.45x", flite("rms", 1.45)),
+    "flite-rms-1.3": ("flite rms, durations 1.3x (the app's voice before the lexicon)", flite("rms", 1.3)),
+    "flite-rms-lex": ("flite rms, durations 1.3x, the lexicon (the app's voice before the longer opening article)",
+                      flite("rms", 1.3, speech.LEXICON)),
+    "flite-rms-tempo": ("flite rms with the lexicon, sox tempo 0.77", slowed("rms", 0.77)),
     "fest-kal": ("festival kal (diphone)", festival_diphone("kal_diphone")),
     "fest-ked": ("festival ked (diphone)", festival_diphone("ked_diphone")),
     "hts": ("festival HTS slt (cmu_us_slt_arctic_hts), as it comes", hts()),
     "hts-r8": ("HTS slt, durations 1.25x (rate 0.8)", hts(0.8)),
     "hts-r75": ("HTS slt, durations 1.33x (rate 0.75)", hts(0.75)),
-    "app": ("the app's voice: flite rms, durations 1.3x (tools/content/speech.py)", app_voice),
+    "flite-awb-lex": ("flite awb, durations 1.3x, the app's lexicon", flite("awb", 1.3, speech.LEXICON)),
+    "hts-lex": ("festival HTS slt with the article strong as in the app's lexicon", hts(strong_a=True)),
+    "app": ("the app's voice: flite rms, durations 1.3x, its lexicon, the opening article longer (tools/content/speech.py)", app_voice),
 }
 
 
 # --- the ear --------------------------------------------------------------------------------------
 
-DECODER = None
 # Spellings the ear cannot tell apart from the prompt's: not errors of the voice.
 SAME = [(r"\bt v\b", "tv"), (r"\bcolours\b", "colors"), (r"\blady birds\b", "ladybirds")]
 
 
 def decoder():
-    global DECODER
-    if DECODER is None:
-        from pocketsphinx import Decoder
-        config = Decoder.default_config()
-        config.set_string("-hmm", str(MODEL / "en-us"))
-        config.set_string("-lm", str(MODEL / "en-us.lm.bin"))
-        config.set_string("-dict", str(MODEL / "cmudict-en-us.dict"))
-        config.set_string("-logfn", os.devnull)
-        DECODER = Decoder(config)
-    return DECODER
+    """A new decoder for every clip: one kept between clips carries its running cepstral mean over,
+    so that a clip's transcript would hang on the clips a worker happened to hear before it."""
+    from pocketsphinx import Decoder
+    config = Decoder.default_config()
+    config.set_string("-hmm", str(MODEL / "en-us"))
+    config.set_string("-lm", str(MODEL / "en-us.lm.bin"))
+    config.set_string("-dict", str(MODEL / "cmudict-en-us.dict"))
+    config.set_string("-logfn", os.devnull)
+    return Decoder(config)
 
 
 def transcribe(clip):
@@ -195,21 +218,30 @@ def measure(job):
     return index, results
 
 
+def held_out(file):
+    """Held-out lines at the voice's own pace: none of them has a pace of its own."""
+    return [(t.strip(), 1.0) for t in file.read_text().splitlines() if t.strip() and not t.startswith("#")]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--voices", default=",".join(VOICES))
     parser.add_argument("--show", action="store_true")
+    parser.add_argument("--table-only", action="store_true",
+                        help="the app's table alone: for choosing a change without looking at the held-out lines")
     opts = parser.parse_args()
     names = opts.voices.split(",")
     table = [(line.text, line.pace) for line in speech.read_table() if line.language == "en-US"]
-    more = [(t.strip(), 1.0) for t in MORE.read_text().splitlines() if t.strip() and not t.startswith("#")]
-    sets = {"app's table": range(len(table)), "more lines": range(len(table), len(table) + len(more)),
-            "both": range(len(table) + len(more))}
-    jobs = [(k, text, pace, names) for k, (text, pace) in enumerate(table + more)]
+    more, more2 = ([], []) if opts.table_only else (held_out(MORE), held_out(MORE2))
+    a, b, c = len(table), len(table) + len(more), len(table) + len(more) + len(more2)
+    sets = {"app's table": range(a), "more lines": range(a, b), "more lines 2": range(b, c),
+            "held out (both files)": range(a, c), "all": range(c)}
+    sets = {label: keys for label, keys in sets.items() if keys and not (opts.table_only and label == "all")}
+    jobs = [(k, text, pace, names) for k, (text, pace) in enumerate(table + more + more2)]
     with Pool(opts.jobs) as pool:
         done = dict(pool.imap_unordered(measure, jobs))
-    print(f"load: {os.getloadavg()[0]:.1f} (1 min), {len(table)} lines of the table, {len(more)} more")
+    print(f"load: {os.getloadavg()[0]:.1f} (1 min), {len(table)} lines of the table, {len(more)} + {len(more2)} held out")
     print("| voice | lines | word error rate | recognised exactly | mean length | pace | loudness (LUFS) | highest peak | synthesis per s of speech |")
     print("|---|---|---|---|---|---|---|---|---|")
     for name in names:

@@ -14,6 +14,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 TABLE = HERE / "spoken_lines.tsv"
+LEXICON = HERE / "flite_lexicon.txt"  # the English voice's own pronunciations
 
 RATE = 22050            # Hz, mono, as every clip of the app
 BREATH_BEFORE = 0.15    # s of quiet before the words
@@ -68,12 +69,32 @@ def run(args, **kw):
     return subprocess.run(args, check=True, **kw)
 
 
-def flite(lines, folder, voice="rms", stretch=1.0):
-    """flite with one of its built-in voices, its durations scaled by stretch * pace."""
+def flite(lines, folder, voice="rms", stretch=1.0, lexicon=None, opening=None):
+    """flite with one of its built-in voices, its durations scaled by stretch * pace, the words
+    of a lexicon file said as it says them, and a line's first word, where it is a key of opening
+    ({"a": 1.5}), said that many times longer again."""
     outputs = []
+    words = ["-add_lex", str(lexicon)] if lexicon else []
     for k, (text, pace) in enumerate(lines):
         out = Path(folder) / f"flite{k}.wav"
-        run(["flite", "-voice", voice, "--setf", f"duration_stretch={stretch * pace:.3f}", "-t", text, "-o", str(out)])
+        said_as = ["-t", text]
+        first, _, rest = text.partition(" ")
+        longer = (opening or {}).get(first.lower(), 1.0)
+        if longer != 1.0:
+            # flite's SSML takes a prosody rate as a speed on top of the stretch already set; it
+            # also speaks each sentence alone, so a second sentence follows a little later
+            if any(mark in text for mark in "&<>"):
+                # flite's SSML reads an XML entity out letter by letter
+                raise SystemExit(f"{text!r}: a line flite speaks through SSML cannot hold & < or >")
+            source = Path(folder) / f"flite{k}.xml"
+            source.write_text(f'<speak><prosody rate="{1 / longer:.3f}">{first}</prosody> {rest}</speak>',
+                              encoding="utf-8")
+            said_as = ["-ssml", "-f", str(source)]
+        said = run(["flite", "-voice", voice, *words, "--setf", f"duration_stretch={stretch * pace:.3f}",
+                    *said_as, "-o", str(out)], capture_output=True, text=True, timeout=60)
+        # flite skips a lexicon it cannot read, or a line of it, with a word on its output only
+        if "addenda" in said.stdout + said.stderr:
+            raise SystemExit(f"{lexicon}: {(said.stdout + said.stderr).strip()}")
         outputs.append(out)
     return outputs
 
@@ -89,11 +110,14 @@ def espeak(lines, folder, voice="pt-br", speed=150, extra=()):
 
 
 # One voice a language. English: flite's US male voice rms, its durations 1.3 times its own (a
-# calm pace for young learners, words whole), chosen over festival's HTS voice and the others by
-# bench/speech_intelligibility.py (bench/README.md has the figures). Portuguese: espeak-ng's
-# Brazilian voice, the only one Debian has.
+# calm pace for young learners, words whole), the article in its strong form (LEXICON) and, where
+# a line opens with it ("A kite."), half as long again, as a word out of silence is easily missed.
+# Chosen over festival's HTS voice and the others by bench/speech_intelligibility.py (bench/README.md
+# has the figures). Portuguese: espeak-ng's Brazilian voice, the only one Debian has.
+OPENING = {"a": 1.5}
 VOICES = {
-    "en-US": lambda lines, folder: flite(lines, folder, voice="rms", stretch=1.3),
+    "en-US": lambda lines, folder: flite(lines, folder, voice="rms", stretch=1.3, lexicon=LEXICON,
+                                         opening=OPENING),
     "pt-BR": lambda lines, folder: espeak(lines, folder, voice="pt-br", speed=150),
 }
 
