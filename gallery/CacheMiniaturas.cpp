@@ -49,6 +49,10 @@ bool CacheMiniaturas::decodificando() const {
     return std::any_of(entradas_.begin(), entradas_.end(), [](const Entrada& e) { return !e.decodificacao->ready(); });
 }
 
+void CacheMiniaturas::guardaSo(const std::vector<std::string>& arquivos) {
+    std::erase_if(entradas_, [&](const Entrada& e) { return std::find(arquivos.begin(), arquivos.end(), e.arquivo) == arquivos.end(); });
+}
+
 void CacheMiniaturas::esquece(const std::filesystem::path& arquivo) {
     std::erase_if(entradas_, [&](const Entrada& x) { return x.arquivo == arquivo.string(); });
     MiniaturasSalvas::esquece(arquivo);

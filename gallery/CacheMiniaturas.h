@@ -1,7 +1,8 @@
 #pragma once
 // The gallery's thumbnails decoded in this run, kept in memory (their small copies on disk are
 // MiniaturasSalvas'), so a page whose pictures were decoded before, ahead of the tap or on a
-// showing before, shows at once: the last kMaximo, each known by its file, the file's time and size, and the scale it is decoded at. A
+// showing before, shows at once: the last kMaximo while the gallery pages, only its first page's
+// once it closes; each known by its file, the file's time and size, and the scale it is decoded at. A
 // file written anew is decoded anew. An entry is the decoding itself, done or on its way, so a
 // page that opens while it runs waits for it instead of starting another.
 //
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/media/BackgroundTextureDecode.h"
 #include "engine/media/Image.h"
@@ -30,6 +32,8 @@ public:
     std::shared_ptr<engine::BackgroundTextureDecode> procura(const std::filesystem::path& arquivo, double escala);
     void guarda(const std::filesystem::path& arquivo, double escala,
                 std::shared_ptr<engine::BackgroundTextureDecode> decodificacao);
+    // Only the thumbnails of these files stay (the gallery closed: what its next opening shows).
+    void guardaSo(const std::vector<std::string>& arquivos);
     // The file is gone: its thumbnails, here and on disk, go too.
     void esquece(const std::filesystem::path& arquivo);
     std::size_t tamanho() const { return entradas_.size(); }

@@ -67,6 +67,16 @@ void Galeria::onEnable() {
     PegaArquivos();
 }
 
+// Closed, the gallery keeps only the thumbnails its next opening shows first, not three pages'
+// worth for every other screen; its other pages decode again from their small copies.
+void Galeria::onDisable() {
+    std::vector<std::string> primeiras;
+    for (const auto& foto : pasta_.mostraveis(Configuracoes::CaminhoGaleria(),
+                                              PastaGaleria::lista(Configuracoes::CaminhoGaleria()), kPorPagina, false))
+        primeiras.push_back(Configuracoes::CaminhoGaleria() + "/" + foto.nome);
+    CacheMiniaturas::daGaleria().guardaSo(primeiras);
+}
+
 void Galeria::PegaArquivos() {
     // Every one, shown or not: on enable the panel's children do not count as active yet, and the
     // marks of the last showing would pile up under the new ones.

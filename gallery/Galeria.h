@@ -62,6 +62,7 @@ public:
 
     void start() override;
     void onEnable() override;
+    void onDisable() override;
 
     void PegaArquivos();
     void TrocaPagina(bool mais);

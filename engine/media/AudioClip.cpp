@@ -201,10 +201,10 @@ void AudioClip::finishDecodings() {
     }
 }
 
-bool AudioClip::ready() const {
-    if (!decoding_) return true;
+bool AudioClip::decodingOnWorker() const {
+    if (!decoding_ || decoding_->deferred) return false;
     std::lock_guard lock(decoding_->mutex);
-    return decoding_->state == Decoding::State::Done;
+    return decoding_->state != Decoding::State::Done;
 }
 
 void AudioClip::settle() const {

@@ -41,8 +41,8 @@ public:
     bool playable() const;
     // Whether its sound may still be decoding (handed to a worker, or left for where it is needed).
     bool decoding() const { return decoding_ != nullptr; }
-    // Its sound is there: playing it or asking its length would not wait.
-    bool ready() const;
+    // Handed to a worker that has not finished it: playing it or asking its length would wait.
+    bool decodingOnWorker() const;
 
     struct Decoding;  // a decoding handed to a worker (AudioClip.cpp)
 

@@ -210,7 +210,7 @@ Voice AudioDevice::playOneShot(const AudioClip& clip, float volume) {
 
 bool AudioDevice::current(Voice voice) const {
     if (!voice.valid()) return false;
-    return settled().open_ && voice.valid() && voice.channel < channelCount() &&
+    return settled().open_ && voice.channel < channelCount() &&
            channels_[static_cast<std::size_t>(voice.channel)].serial == voice.serial;
 }
 

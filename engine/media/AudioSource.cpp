@@ -44,7 +44,8 @@ Sequence AudioSource::soundAtEndOfFrame(std::uint64_t play) {
     co_await endOfFrame();
     // A device opening in the background (a window's start) holds no frame for a sound: it
     // starts in the first frame it is ready.
-    while (play == plays_ && main_.waiting && AudioDevice::instance().openedInBackground() && !main_.waiting->ready())
+    while (play == plays_ && main_.waiting && AudioDevice::instance().openedInBackground() &&
+           main_.waiting->decodingOnWorker())
         co_await nextFrame();
     // Stopped, or played again, since.
     if (play != plays_ || !main_.waiting) co_return;

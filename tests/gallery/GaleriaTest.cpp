@@ -376,6 +376,31 @@ TEST_F(GalleryPanel, APageSeenAgainShowsTheThumbnailsKeptInMemoryUntilAFileIsWri
     EXPECT_EQ(depois[1], primeira[0]);
 }
 
+// Closed, the gallery keeps in memory only what its next opening shows: the first page's
+// thumbnails, which show again as they were; the second page's come again from their files.
+TEST_F(GalleryPanel, ClosedItKeepsOnlyTheFirstPagesThumbnails) {
+    fotos(8);
+    abre();
+    auto texturas = [&] {
+        std::vector<std::shared_ptr<engine::Texture>> out;
+        for (SceneObject* m : miniaturas()) out.push_back(m->getComponent<meadow::ImagemClique>()->Imagem->texture.value);
+        return out;
+    };
+    const auto primeira = texturas();
+    ASSERT_EQ(primeira.size(), 6u);
+    pagina(true);
+    ASSERT_EQ(miniaturas().size(), 2u);
+    EXPECT_EQ(meadow::CacheMiniaturas::daGaleria().tamanho(), 8u);
+    menu().clickFechaGaleria();
+    frames(10);
+    EXPECT_EQ(meadow::CacheMiniaturas::daGaleria().tamanho(), 6u);
+    abre();
+    EXPECT_EQ(texturas(), primeira);
+    pagina(true);
+    EXPECT_EQ(miniaturas().size(), 2u);
+    EXPECT_EQ(largura(miniaturas()[1]), 11);  // foto1, the oldest, decoded again
+}
+
 // Ahead of the tap: the first page decoded while the menu stands idle, and a picture the app
 // saves made small from its own pixels. Either way the tap shows the page in its own frame, with
 // the pixels a decoding of the file gives.

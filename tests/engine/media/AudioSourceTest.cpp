@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
 #include "tests/engine/media/MediaTestFiles.h"
@@ -122,11 +123,23 @@ TEST(AudioSource, APlayBeforeTheDeviceIsOpenStartsLateAndIsNotLost) {
     source.play();
     auto& device = engine::AudioDevice::instance();
     device.waitUntilOpened();
-    while (!source.clip->ready()) std::this_thread::yield();
+    while (source.clip->decodingOnWorker()) std::this_thread::yield();
     world.frame(1.0 / 60);
     world.frame(1.0 / 60);
     EXPECT_TRUE(device.isChannelPlaying(0));
     EXPECT_TRUE(source.isPlaying());
     EXPECT_NEAR(source.time(), 2.0 / 60, 1e-9);
+
+    // One left to decode where it is needed (a template's) is not waited for by frames: it
+    // decodes at the end of the frame it was played in, once the device is open.
+    engine::AudioDevice::shutdown();
+    engine::AudioDevice::initInBackground();
+    {
+        engine::BackgroundWork::Defer later;
+        source.clip = AudioClip::fromFileInBackground(folder / "tone.wav");
+    }
+    source.play();
+    world.frame(1.0 / 60);
+    EXPECT_TRUE(device.isChannelPlaying(0));
     engine::AudioDevice::shutdown();
 }
