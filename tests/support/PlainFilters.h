@@ -4,6 +4,8 @@
 // differently on x86-64 and on arm64, and the tracker's tests must see the same pictures on both.
 // Plain IEEE arithmetic in a fixed order, with no fused multiply-add (the files are built with
 // -ffp-contract=off), gives the same bytes on every processor.
+#include <cstdint>
+
 #include <opencv2/core.hpp>
 
 namespace synthetic::plain {
