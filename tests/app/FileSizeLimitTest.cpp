@@ -9,8 +9,8 @@ TEST(FileSizeLimit, WritesFailAsOnAFullDiskAndTheAppGoesOn) {
     testsupport::TempFolder scripts;
     scripts.write("limit.txt", "set-pref usuario ana\nset-pref-int ligaDesligaMusicaana 1\nexpect pref usuario ana\n"
                                "expect pref ligaDesligaMusicaana 1\nwait 0.5\nquit\n");
-    const auto run = testsupport::runAppAt("/bin/sh", {"-c", "ulimit -f 0 && exec \"$0\" \"$@\"", MEADOW_APP_PATH, "--headless",
-                                                       "--script", scripts.file("limit.txt"), "--data-dir", data.path()});
+    const auto run = testsupport::runAppThrough({"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\" \"$@\""},
+                                                {"--headless", "--script", scripts.file("limit.txt"), "--data-dir", data.path()});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("changes will not be kept"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("no such table"), std::string::npos) << run.output;

@@ -14,12 +14,11 @@
 extern char** environ;
 
 namespace testsupport {
+namespace {
 
-AppRun runApp(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    return runAppAt(MEADOW_APP_PATH, args, env);
-}
-
-AppRun runAppAt(const std::string& executable, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// wrapper... [emulator...] executable args...
+AppRun spawn(const std::vector<std::string>& wrapper, const std::string& executable, const std::vector<std::string>& args,
+             const std::vector<std::string>& env) {
     AppRun run;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return run;
@@ -29,7 +28,7 @@ AppRun runAppAt(const std::string& executable, const std::vector<std::string>& a
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
 
-    std::vector<std::string> argvStore;
+    std::vector<std::string> argvStore(wrapper);
 #ifdef MEADOW_APP_EMULATOR
     // A cross build runs the app under the emulator that runs the tests, words split at spaces
     // (no binfmt handler is needed).
@@ -76,6 +75,20 @@ AppRun runAppAt(const std::string& executable, const std::vector<std::string>& a
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+} // namespace
+
+AppRun runApp(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return spawn({}, MEADOW_APP_PATH, args, env);
+}
+
+AppRun runAppAt(const std::string& executable, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return spawn({}, executable, args, env);
+}
+
+AppRun runAppThrough(const std::vector<std::string>& wrapper, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return spawn(wrapper, MEADOW_APP_PATH, args, env);
 }
 
 } // namespace testsupport

@@ -14,5 +14,9 @@ AppRun runApp(const std::vector<std::string>& args, const std::vector<std::strin
 // The same with another executable (a copy of the app in another folder).
 AppRun runAppAt(const std::string& executable, const std::vector<std::string>& args,
                 const std::vector<std::string>& env = {});
+// The app started by `wrapper`, a program and its first arguments (a shell that sets a limit and
+// runs the rest of its arguments); a cross build's emulator comes after it.
+AppRun runAppThrough(const std::vector<std::string>& wrapper, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env = {});
 
 } // namespace testsupport

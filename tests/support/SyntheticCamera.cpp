@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "engine/media/Png.h"
+#include "tests/support/PlainFilters.h"
 
 namespace synthetic {
 namespace {
@@ -30,26 +31,36 @@ cv::Matx33d rotationZ(double degrees) {
 cv::Mat desk(cv::Size size, std::uint64_t seed) {
     cv::RNG rng(seed);
     // Wood: long streaks of noise, stretched along x, over a warm grey.
-    cv::Mat grain(size.height / 4 + 1, size.width / 16 + 1, CV_32F);
-    rng.fill(grain, cv::RNG::NORMAL, 0, 1);
-    cv::resize(grain, grain, size, 0, 0, cv::INTER_CUBIC);
+    cv::Mat coarse(size.height / 4 + 1, size.width / 16 + 1, CV_32F);
+    rng.fill(coarse, cv::RNG::NORMAL, 0, 1);
+    cv::Mat coarse64;
+    coarse.convertTo(coarse64, CV_64F);
+    const cv::Mat grain = plain::growCubic(coarse64, size);
     cv::Mat fine(size, CV_32F);
     rng.fill(fine, cv::RNG::NORMAL, 0, 1);
     cv::GaussianBlur(fine, fine, cv::Size(0, 0), 6, 0.8);
-    cv::Mat wood = 120 + 18 * grain + 10 * fine;
-    cv::Mat out;
-    wood.convertTo(out, CV_8U);
-    // Squared paper, a pencil, a mug ring, some letters.
+    cv::Mat out(size, CV_8U);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            out.at<std::uint8_t>(y, x) = plain::grey(120 + 18 * grain.at<double>(y, x) + 10 * static_cast<double>(fine.at<float>(y, x)));
+    // Squared paper, a pencil, a mug ring, some letters. Each number is drawn in a statement of its
+    // own, as the order a call's arguments are worked out in differs between processors; the order
+    // here is the one the desks were first made with on x86-64.
     const int w = size.width, h = size.height;
-    cv::Rect sheet(rng.uniform(0, w / 2), rng.uniform(0, h / 2), w / 3, h / 3);
+    const auto draw = [&rng](int from, int to) { return rng.uniform(from, to); };
+    const int sheetY = draw(0, h / 2), sheetX = draw(0, w / 2);
+    const cv::Rect sheet(sheetX, sheetY, w / 3, h / 3);
     cv::rectangle(out, sheet, cv::Scalar(225), cv::FILLED);
     for (int x = sheet.x; x < sheet.x + sheet.width; x += 12) cv::line(out, {x, sheet.y}, {x, sheet.y + sheet.height}, cv::Scalar(180));
     for (int y = sheet.y; y < sheet.y + sheet.height; y += 12) cv::line(out, {sheet.x, y}, {sheet.x + sheet.width, y}, cv::Scalar(180));
-    cv::line(out, {rng.uniform(0, w), rng.uniform(0, h)}, {rng.uniform(0, w), rng.uniform(0, h)}, cv::Scalar(60), 9);
-    cv::circle(out, {rng.uniform(0, w), rng.uniform(0, h)}, h / 8, cv::Scalar(70), 6);
-    for (int i = 0; i < 6; ++i)
-        cv::putText(out, "abc 123", {rng.uniform(0, w - 100), rng.uniform(20, h)}, cv::FONT_HERSHEY_SIMPLEX, 0.8,
-                    cv::Scalar(rng.uniform(20, 240)), 2);
+    const int pencilX1 = draw(0, w), pencilY1 = draw(0, h), pencilX0 = draw(0, w), pencilY0 = draw(0, h);
+    cv::line(out, {pencilX0, pencilY0}, {pencilX1, pencilY1}, cv::Scalar(60), 9);
+    const int ringX = draw(0, w), ringY = draw(0, h);
+    cv::circle(out, {ringX, ringY}, h / 8, cv::Scalar(70), 6);
+    for (int i = 0; i < 6; ++i) {
+        const int ink = draw(20, 240), x = draw(0, w - 100), y = draw(20, h);
+        cv::putText(out, "abc 123", {x, y}, cv::FONT_HERSHEY_SIMPLEX, 0.8, cv::Scalar(ink), 2);
+    }
     return out;
 }
 
@@ -71,8 +82,7 @@ Frame Camera::shoot(const View& view, std::uint64_t seed) const {
     // Shrink the page near the size it is seen at first, so the warp does not alias.
     const double seen = intrinsics_.fx * widthMeters_ / view.distance;
     const double shrink = std::min(1.0, 1.6 * seen / page_.cols);
-    cv::Mat small;
-    cv::resize(page_, small, cv::Size(), shrink, shrink, cv::INTER_AREA);
+    const cv::Mat small = plain::shrinkByArea(page_, shrink);
     cv::Mat picture = background_.clone();
     if (view.curl > 0) {
         drawCurled(small, view, picture);
@@ -236,26 +246,23 @@ cv::Mat jpegLoss(const cv::Mat& gray, int quality) {
                                        18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
                                        49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
     const int q = std::clamp(quality, 1, 100), scale = q < 50 ? 5000 / q : 200 - 2 * q;
-    cv::Mat steps(8, 8, CV_32F);
-    for (int i = 0; i < 64; ++i) steps.at<float>(i / 8, i % 8) = static_cast<float>(std::clamp((kTable[i] * scale + 50) / 100, 1, 255));
+    double steps[64];
+    for (int i = 0; i < 64; ++i) steps[i] = std::clamp((kTable[i] * scale + 50) / 100, 1, 255);
     cv::Mat padded;
     cv::copyMakeBorder(gray, padded, 0, (8 - gray.rows % 8) % 8, 0, (8 - gray.cols % 8) % 8, cv::BORDER_REPLICATE);
-    cv::Mat f;
-    padded.convertTo(f, CV_32F, 1, -128);
-    cv::Mat block, coefficients;
-    for (int y = 0; y < f.rows; y += 8)
-        for (int x = 0; x < f.cols; x += 8) {
-            block = f(cv::Rect(x, y, 8, 8));
-            cv::dct(block, coefficients);
+    cv::Mat out(padded.size(), CV_8U);
+    cv::Mat block(8, 8, CV_64F);
+    for (int y = 0; y < padded.rows; y += 8)
+        for (int x = 0; x < padded.cols; x += 8) {
+            for (int i = 0; i < 64; ++i) block.at<double>(i / 8, i % 8) = padded.at<std::uint8_t>(y + i / 8, x + i % 8) - 128.0;
+            cv::Mat coefficients = plain::cosineTransform(block);
             for (int i = 0; i < 64; ++i) {
-                float& c = coefficients.at<float>(i / 8, i % 8);
-                const float step = steps.at<float>(i / 8, i % 8);
-                c = std::round(c / step) * step;
+                double& c = coefficients.at<double>(i / 8, i % 8);
+                c = std::round(c / steps[i]) * steps[i];
             }
-            cv::idct(coefficients, block);
+            const cv::Mat back = plain::inverseCosineTransform(coefficients);
+            for (int i = 0; i < 64; ++i) out.at<std::uint8_t>(y + i / 8, x + i % 8) = plain::grey(back.at<double>(i / 8, i % 8) + 128);
         }
-    cv::Mat out;
-    f.convertTo(out, CV_8U, 1, 128);
     return out(cv::Rect(0, 0, gray.cols, gray.rows)).clone();
 }
 
@@ -266,19 +273,17 @@ cv::Mat Camera::finish(cv::Mat picture, const View& view, std::uint64_t seed) co
     if (view.blur >= 2) {
         const int n = static_cast<int>(std::round(view.blur));
         if (view.blurAngle == 0) {
-            cv::Mat kernel = cv::Mat::ones(1, n, CV_32F) / n;
-            cv::filter2D(picture, picture, -1, kernel);
+            picture = plain::correlate(picture, cv::Mat(1, n, CV_64F, cv::Scalar(1.0 / n)));
         } else {
             const int side = n | 1;
-            cv::Mat kernel(side, side, CV_32F, cv::Scalar(0));
+            cv::Mat kernel(side, side, CV_64F, cv::Scalar(0));
             const double a = view.blurAngle * CV_PI / 180, half = (n - 1) / 2.0;
             const cv::Point2d c(side / 2.0 - 0.5, side / 2.0 - 0.5), d(std::cos(a) * half, std::sin(a) * half);
             for (int i = 0; i < 4 * n; ++i) {
                 const cv::Point2d p = c - d + (2.0 * i / (4 * n - 1)) * d;
-                kernel.at<float>(std::clamp(cvRound(p.y), 0, side - 1), std::clamp(cvRound(p.x), 0, side - 1)) += 1.f;
+                kernel.at<double>(std::clamp(cvRound(p.y), 0, side - 1), std::clamp(cvRound(p.x), 0, side - 1)) += 1;
             }
-            kernel /= cv::sum(kernel)[0];
-            cv::filter2D(picture, picture, -1, kernel);
+            picture = plain::correlate(picture, kernel / (4 * n));
         }
     }
     cv::Mat f;

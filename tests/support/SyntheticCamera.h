@@ -2,7 +2,7 @@
 // Camera pictures of a book page made in code, with the page's true pose: the page placed in
 // perspective over a desk, maybe curled, under a hand or a glare spot, then defocus, motion blur,
 // noise, a change of light and a JPEG's loss. The tracker's tests and benchmark measure against
-// these.
+// these, and they are the same bytes on x86-64 and on arm64 (tests/support/PlainFilters.h).
 #include <array>
 #include <cstdint>
 #include <string>
