@@ -102,10 +102,14 @@ StoreReplacement replaceDamagedStore(const std::filesystem::path& file, const st
         result.error = concat("cannot keep a copy of it as ", result.aside.string(), ": ", ec.message());
         return result;
     }
-    // A log or journal of the damaged file must not be replayed into the salvaged one.
+    // A log or journal of the damaged file must not be replayed into the salvaged one. An empty
+    // one (another copy reading the damaged file makes its log) holds no change: it is removed,
+    // so the copy set aside stays one file.
     for (const char* companion : {"-wal", "-journal"}) {
         const std::filesystem::path from = file.string() + companion;
-        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, result.aside.string() + companion, ec);
+        if (!std::filesystem::exists(from, ec)) continue;
+        if (std::filesystem::file_size(from, ec) == 0 && !ec) std::filesystem::remove(from, ec);
+        else std::filesystem::rename(from, result.aside.string() + companion, ec);
         if (ec) {
             result.error = concat("cannot move ", from.string(), " aside: ", ec.message());
             return result;

@@ -457,6 +457,30 @@ TEST_F(PreferenceStoreTest, CopiesStartingTogetherShareOneStore) {
     EXPECT_EQ(failedTrials, 0) << "trials in which a copy lost its keys, of " << kTrials;
 }
 
+// Another copy reading the damaged file while it is salvaged has made its log: a log with nothing
+// in it is not kept as a second name beside the one copy set aside.
+TEST_F(PreferenceStoreTest, ACopyReadingTheDamagedFileLeavesOneCopyAside) {
+    writeKeys(file(), 100, [](int) { return std::string(40, 'o'); });
+    overwritePage(file(), pagesOf(file(), "sqlite_autoindex_preferences_1", "leaf").at(0).number);
+    const std::string damagedBytes = readAll(file());
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(std::filesystem::exists(file().string() + "-wal"));
+    {
+        PreferenceStore store(file());
+        ASSERT_TRUE(store.isPersistent());
+        sqlite3_close(reader);
+        store.setInt("after", 1);
+    }
+    const auto copies = damagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readAll(copies[0]), damagedBytes);
+    PreferenceStore store(file());
+    EXPECT_EQ(store.getInt("after"), 1);
+    EXPECT_TRUE(store.hasKey("key99"));
+}
+
 // Damage that SQLite reads without an error of its own, or with one it does not call damage.
 TEST_F(PreferenceStoreTest, DamageSQLiteMissesIsFoundAtOpeningAndSalvaged) {
     struct Case {
