@@ -673,6 +673,23 @@ TEST_F(PreferenceStoreTest, ASalvageKilledHalfwayIsDoneAgainAtTheNextStart) {
     EXPECT_EQ(shortTrials, 0) << "starts after a kill that lost keys, of " << killedRuns;
 }
 
+// Killed after it gave the damaged file its second name and before the fresh store took its
+// place, a salvage leaves both names on the one file: the next salvage keeps that one name.
+TEST_F(PreferenceStoreTest, ASalvageKilledAfterNamingTheCopyKeepsThatOneName) {
+    writeKeys(file(), 100, [](int) { return std::string(40, 'o'); });
+    overwritePage(file(), pagesOf(file(), "sqlite_autoindex_preferences_1", "leaf").at(0).number);
+    const std::filesystem::path earlier = file().string() + ".damaged-20270104-235959";
+    std::filesystem::create_hard_link(file(), earlier);
+    const std::string damagedBytes = readAll(file());
+
+    PreferenceStore store(file());
+    ASSERT_TRUE(store.isPersistent());
+    EXPECT_TRUE(store.hasKey("key99"));
+    EXPECT_TRUE(Log::contains("moved it aside as " + earlier.string()));
+    EXPECT_EQ(damagedCopies(), std::vector<std::filesystem::path>{earlier});
+    EXPECT_EQ(readAll(earlier), damagedBytes);
+}
+
 // An intact store that cannot be written is read for the run; one line says changes will not be kept.
 TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenIsReadForTheRun) {
     struct Case {
