@@ -42,6 +42,36 @@ std::filesystem::path freeAsideName(const std::filesystem::path& file) {
     return aside;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A log of the damaged file that would have to take the place of one already beside `aside`.
+bool logsClash(const std::filesystem::path& file, const std::filesystem::path& aside) {
+    std::error_code ec;
+    for (const char* companion : {"-wal", "-journal"}) {
+        const std::filesystem::path from = file.string() + companion;
+        if (std::filesystem::exists(aside.string() + companion, ec) && std::filesystem::exists(from, ec) &&
+            std::filesystem::file_size(from, ec) != 0)
+            return true;
+    }
+    return false;
+}
+
+// The second name a salvage killed before its last step gave the damaged file, if any: the next
+// salvage uses it again rather than leave two names for one file.
+std::filesystem::path earlierAsideName(const std::filesystem::path& file) {
+    struct stat damaged {};
+    if (::stat(file.c_str(), &damaged) != 0 || damaged.st_nlink < 2) return {};
+    const std::string prefix = file.filename().string() + ".damaged-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec)) {
+        struct stat other {};
+        if (entry.path().filename().string().starts_with(prefix) && ::stat(entry.path().c_str(), &other) == 0 &&
+            sameFile(other, damaged))
+            return logsClash(file, entry.path()) ? std::filesystem::path() : entry.path();
+    }
+    return {};
+}
+
 // A salvage of the largest file the store reads takes seconds; a lock held longer than this
 // belongs to a copy that hangs, and the salvage goes ahead without it.
 constexpr auto kLockWait = std::chrono::seconds(30);
@@ -93,16 +123,23 @@ void removeLeftoverSalvages(const std::filesystem::path& file) {
 
 Result<std::filesystem::path> replaceDamagedStore(const std::filesystem::path& file,
                                                   const std::filesystem::path& salvaged) {
-    const std::filesystem::path aside = freeAsideName(file);
     std::error_code ec;
-    // A second name, not a move: until the last step the damaged file is where it was.
-    std::filesystem::create_hard_link(file, aside, ec);
-    if (ec) std::filesystem::copy_file(file, aside, ec);
+    std::filesystem::path aside = earlierAsideName(file);
+    if (aside.empty()) {
+        aside = freeAsideName(file);
+        // A second name, not a move: until the last step the damaged file is where it was.
+        std::filesystem::create_hard_link(file, aside, ec);
+        if (ec) std::filesystem::copy_file(file, aside, ec);
+    }
     if (ec) return Failure{concat("cannot keep a copy of it as ", aside.string(), ": ", ec.message())};
-    // A log or journal of the damaged file must not be replayed into the salvaged one.
+    // A log or journal of the damaged file must not be replayed into the salvaged one. An empty
+    // one (another copy reading the damaged file makes its log) holds no change: it is removed,
+    // so the copy set aside stays one file.
     for (const char* companion : {"-wal", "-journal"}) {
         const std::filesystem::path from = file.string() + companion;
-        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, aside.string() + companion, ec);
+        if (!std::filesystem::exists(from, ec)) continue;
+        if (std::filesystem::file_size(from, ec) == 0 && !ec) std::filesystem::remove(from, ec);
+        else std::filesystem::rename(from, aside.string() + companion, ec);
         if (ec) return Failure{concat("cannot move ", from.string(), " aside: ", ec.message())};
     }
     std::filesystem::remove(file.string() + "-shm", ec);

@@ -366,7 +366,8 @@ int linesContaining(std::string_view text) {
 }
 
 // Copies of the app that start together, on an empty data folder or on a damaged store, all
-// keep their keys in the one file; a damaged store is salvaged once.
+// keep their keys in the one file; a damaged store is salvaged once. A failing trial says which
+// demand failed and shows every copy's log lines, so a rare failure can be read afterwards.
 TEST_F(PreferenceStoreTest, CopiesStartingTogetherShareOneStore) {
     constexpr int kTrials = 8;
     constexpr int kCopies = 3;
@@ -375,6 +376,7 @@ TEST_F(PreferenceStoreTest, CopiesStartingTogetherShareOneStore) {
     writeKeys(file(), kOldKeys, [](int) { return std::string(40, 'o'); });
     overwritePage(file(), pagesOf(file(), "sqlite_autoindex_preferences_1", "leaf").at(0).number);
     damaged = readAll(file());
+    const char* const childFailures[] = {"", "", "ran in memory", "lost its own key", "read a store without its table"};
     int failedTrials = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
         const bool onDamage = trial % 2 == 1;
@@ -384,38 +386,99 @@ TEST_F(PreferenceStoreTest, CopiesStartingTogetherShareOneStore) {
         int gate[2];
         ASSERT_EQ(::pipe(gate), 0);
         std::vector<pid_t> copies;
+        std::vector<int> logs;
         for (int copy = 0; copy < kCopies; ++copy) {
+            int log[2];
+            ASSERT_EQ(::pipe(log), 0);
             const pid_t child = ::fork();
             if (child == 0) {
                 ::close(gate[1]);
+                ::close(log[0]);
+                Log::clear();
                 char byte;
                 (void)!::read(gate[0], &byte, 1);  // every copy starts when the gate closes
                 PreferenceStore store(file());
                 store.setInt(engine::concat("copy", copy), copy + 1);
                 store.setString("usuario", "ana");
-                const bool good = store.isPersistent() && store.getInt(engine::concat("copy", copy)) == copy + 1 &&
-                                  !Log::contains("no such table");
-                if (!good)
-                    for (const auto& line : Log::lines()) std::fprintf(stderr, "copy %d: %s\n", copy, line.c_str());
-                ::_exit(good ? 0 : 1);
+                int status = 0;
+                if (!store.isPersistent()) status = 2;
+                else if (store.getInt(engine::concat("copy", copy)) != copy + 1) status = 3;
+                else if (Log::contains("no such table")) status = 4;
+                for (const auto& line : Log::lines()) {
+                    const std::string text = line + "\n";
+                    (void)!::write(log[1], text.data(), text.size());
+                }
+                ::_exit(status);
             }
+            ::close(log[1]);
             copies.push_back(child);
+            logs.push_back(log[0]);
         }
         ::close(gate[0]);
         ::close(gate[1]);
-        bool allGood = true;
-        for (pid_t child : copies) {
+        std::vector<std::string> problems;
+        std::string logLines;
+        for (int copy = 0; copy < kCopies; ++copy) {
+            char buffer[4096];
+            std::string text;
+            for (ssize_t n; (n = ::read(logs[copy], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+            ::close(logs[copy]);
             int status = 0;
-            ::waitpid(child, &status, 0);
-            allGood = allGood && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            ::waitpid(copies[copy], &status, 0);
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (code != 0)
+                problems.push_back(engine::concat("copy ", copy, " ",
+                                                  code >= 2 && code <= 4 ? childFailures[code] : "ended abnormally"));
+            for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+                logLines += engine::concat("  copy ", copy, ": ", text.substr(at, end - at), "\n");
         }
         PreferenceStore store(file());
-        for (int copy = 0; copy < kCopies; ++copy) allGood = allGood && store.getInt(engine::concat("copy", copy)) == copy + 1;
-        for (int i = 0; onDamage && i < kOldKeys; ++i) allGood = allGood && store.hasKey(engine::concat("key", i));
-        allGood = allGood && damagedCopies().size() == (onDamage ? 1u : 0u);
-        if (!allGood) ++failedTrials;
+        if (!store.isPersistent()) problems.push_back("the store ran in memory afterwards");
+        for (int copy = 0; copy < kCopies; ++copy)
+            if (store.getInt(engine::concat("copy", copy)) != copy + 1)
+                problems.push_back(engine::concat("copy ", copy, "'s key is not in the file"));
+        int oldKeysLost = 0;
+        for (int i = 0; onDamage && i < kOldKeys; ++i) oldKeysLost += !store.hasKey(engine::concat("key", i));
+        if (oldKeysLost > 0) problems.push_back(engine::concat(oldKeysLost, " keys of the damaged store lost"));
+        const std::size_t asides = damagedCopies().size();
+        if (asides != (onDamage ? 1u : 0u)) {
+            std::string names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                names += " " + entry.path().filename().string();
+            problems.push_back(engine::concat(asides, " damaged copies (the folder holds", names, ")"));
+        }
+        if (problems.empty()) continue;
+        ++failedTrials;
+        std::string report;
+        for (const auto& problem : problems) report += problem + "; ";
+        ADD_FAILURE() << "trial " << trial << (onDamage ? " (damaged store): " : " (empty folder): ") << report << "\n"
+                      << logLines;
     }
     EXPECT_EQ(failedTrials, 0) << "trials in which a copy lost its keys, of " << kTrials;
+}
+
+// Another copy reading the damaged file while it is salvaged has made its log: a log with nothing
+// in it is not kept as a second name beside the one copy set aside.
+TEST_F(PreferenceStoreTest, ACopyReadingTheDamagedFileLeavesOneCopyAside) {
+    writeKeys(file(), 100, [](int) { return std::string(40, 'o'); });
+    overwritePage(file(), pagesOf(file(), "sqlite_autoindex_preferences_1", "leaf").at(0).number);
+    const std::string damagedBytes = readAll(file());
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(std::filesystem::exists(file().string() + "-wal"));
+    {
+        PreferenceStore store(file());
+        ASSERT_TRUE(store.isPersistent());
+        sqlite3_close(reader);
+        store.setInt("after", 1);
+    }
+    const auto copies = damagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readAll(copies[0]), damagedBytes);
+    PreferenceStore store(file());
+    EXPECT_EQ(store.getInt("after"), 1);
+    EXPECT_TRUE(store.hasKey("key99"));
 }
 
 // Damage that SQLite reads without an error of its own, or with one it does not call damage.
@@ -608,6 +671,23 @@ TEST_F(PreferenceStoreTest, ASalvageKilledHalfwayIsDoneAgainAtTheNextStart) {
     }
     EXPECT_GT(killedRuns, 5);
     EXPECT_EQ(shortTrials, 0) << "starts after a kill that lost keys, of " << killedRuns;
+}
+
+// Killed after it gave the damaged file its second name and before the fresh store took its
+// place, a salvage leaves both names on the one file: the next salvage keeps that one name.
+TEST_F(PreferenceStoreTest, ASalvageKilledAfterNamingTheCopyKeepsThatOneName) {
+    writeKeys(file(), 100, [](int) { return std::string(40, 'o'); });
+    overwritePage(file(), pagesOf(file(), "sqlite_autoindex_preferences_1", "leaf").at(0).number);
+    const std::filesystem::path earlier = file().string() + ".damaged-20270104-235959";
+    std::filesystem::create_hard_link(file(), earlier);
+    const std::string damagedBytes = readAll(file());
+
+    PreferenceStore store(file());
+    ASSERT_TRUE(store.isPersistent());
+    EXPECT_TRUE(store.hasKey("key99"));
+    EXPECT_TRUE(Log::contains("moved it aside as " + earlier.string()));
+    EXPECT_EQ(damagedCopies(), std::vector<std::filesystem::path>{earlier});
+    EXPECT_EQ(readAll(earlier), damagedBytes);
 }
 
 // An intact store that cannot be written is read for the run; one line says changes will not be kept.
