@@ -23,6 +23,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/FileSizeSignal.h"
+#include "engine/platform/LateModule.h"
 #include "engine/platform/MemoryReturn.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WebClient.h"
@@ -45,6 +46,10 @@ bool readFile(const std::string& path, std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every way out of main waits for the modules still loading, before exit tears down.
+    struct FinishLoads {
+        ~FinishLoads() { engine::LateModule::finishLoading(); }
+    } finishLoads;
     engine::returnLargeBlocksToTheSystem();
     engine::ignoreFileSizeSignal();
     auto options = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -179,6 +179,7 @@ std::unique_ptr<CameraFeed::Reader> CameraFeed::join() {
 }
 
 std::uint64_t CameraFeed::openings() { return feed().openings; }
+std::uint64_t CameraFeed::turnsSoFar() { return feed().turns; }
 
 void CameraFeed::setRealClock(bool realClock) {
     opensOnWorker = realClock;

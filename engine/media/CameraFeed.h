@@ -52,6 +52,9 @@ public:
     static std::unique_ptr<Reader> join();
     // Cameras opened since the run began.
     static std::uint64_t openings();
+    // Turns since the run began, as a reader's turns() counts them, read without looking at an
+    // opening under way: what a reader joining now starts from.
+    static std::uint64_t turnsSoFar();
     // Cameras open on a worker and movies play decoded ahead (setMovieCamerasDecodeAhead) from
     // now on: the app on a real clock. Off by default.
     static void setRealClock(bool realClock);

@@ -45,6 +45,10 @@ public:
     // Waits for the load (begins one beside the executable when none has begun). Succeeds once
     // it is loaded; fails, with one log line for the process, when it cannot be.
     static Result<> wait(Which which = Which::VisionMovies);
+    // Waits for every load under way. Called before the process ends: a load still running while
+    // exit tears down the libraries it uses (OpenSSL's tables for the module check, the dynamic
+    // loader's own state) corrupts the heap or hangs.
+    static void finishLoading();
 
     // Called as each function is provided.
     static void noteProvided(Which which);

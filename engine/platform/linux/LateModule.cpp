@@ -115,6 +115,18 @@ void LateModule::loadInBackground(const std::filesystem::path& file, Which which
     l.worker = std::thread([&l, file] { l.load(file); });
 }
 
+void LateModule::finishLoading() {
+    for (int i = 0; i < kModules; ++i) {
+        Loader& l = loader(static_cast<Which>(i));
+        std::thread worker;
+        {
+            std::lock_guard lock(l.mutex);
+            worker = std::move(l.worker);
+        }
+        if (worker.joinable()) worker.join();
+    }
+}
+
 Result<> LateModule::wait(Which which) {
     Loader& l = loader(which);
     bool beginHere = false;

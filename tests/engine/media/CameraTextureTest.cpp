@@ -245,12 +245,13 @@ TEST_F(CameraTextureTest, OnARealClockTheFeedOpensACameraOnAWorker) {
     for (const std::string& path : {kMovie, std::string("/no/such/movie.mp4")}) {
         engine::CameraChoice::set(path);
         const auto opened = CameraFeed::openings();
+        // Read before joining: a fast worker may end the opening before the reader first looks.
+        const auto turns = CameraFeed::turnsSoFar();
         auto reader = CameraFeed::join();
-        const auto turns = reader->turns();
         ASSERT_TRUE(within30s([&] { return !reader->opening(); })) << path;
         const bool good = path == kMovie;
         EXPECT_EQ(reader->opened(), good) << path;
-        EXPECT_EQ(reader->turns(), turns + 1) << path << ": the end of the opening is a turn";
+        EXPECT_EQ(reader->turns(), turns + 2) << path << ": the turn to the camera, and the end of its opening";
         EXPECT_EQ(CameraFeed::openings(), opened + (good ? 1 : 0)) << path;
         Image frame;
         if (good) {
