@@ -35,6 +35,7 @@ TextureUploader::TextureUploader(SDL_Renderer* renderer) : renderer_(renderer), 
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         maxWidth_ = info.max_texture_width;
         maxHeight_ = info.max_texture_height;
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 }
 
@@ -81,7 +82,10 @@ SDL_Texture* TextureUploader::prepare(const Texture& texture) {
 
     if (!entry->texture || entry->width != w || entry->height != h) {
         if (entry->texture) SDL_DestroyTexture(entry->texture);
-        entry->texture = SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        // The software renderer's textures are plain surfaces: streaming ones can be written
+        // directly, with no shadow copy; other renderers would keep one, so they stay static.
+        const int access = software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+        entry->texture = SDL_CreateTexture(renderer_, kNativeFormat, access, w, h);
         entry->width = w;
         entry->height = h;
         if (!entry->texture) return refuse(concat("cannot create it: ", SDL_GetError()));
@@ -92,13 +96,25 @@ SDL_Texture* TextureUploader::prepare(const Texture& texture) {
     // pixels already in that format (a camera frame) go up as they are.
     const int pitch = static_cast<int>(image.stride());
     const std::uint8_t* pixels = image.bytes().data();
-    if (texture.pixelOrder() != Texture::PixelOrder::Argb8888) {
+    if (texture.pixelOrder() != Texture::PixelOrder::Argb8888 && software_) {
+        // Converted straight into the texture's surface: no third copy of a large picture while
+        // it goes up (the decoded pixels and the texture are two already).
+        void* target = nullptr;
+        int targetPitch = 0;
+        if (SDL_LockTexture(entry->texture, nullptr, &target, &targetPitch) != 0)
+            return refuse(concat("cannot upload it: ", SDL_GetError()));
+        const int converted =
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels, pitch, kNativeFormat, target, targetPitch);
+        SDL_UnlockTexture(entry->texture);
+        if (converted != 0) return refuse(concat("cannot upload it: ", SDL_GetError()));
+        pixels = nullptr;
+    } else if (texture.pixelOrder() != Texture::PixelOrder::Argb8888) {
         native_.resize(image.bytes().size());
         if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels, pitch, kNativeFormat, native_.data(), pitch) != 0)
             return refuse(concat("cannot upload it: ", SDL_GetError()));
         pixels = native_.data();
     }
-    if (SDL_UpdateTexture(entry->texture, nullptr, pixels, pitch) != 0)
+    if (pixels && SDL_UpdateTexture(entry->texture, nullptr, pixels, pitch) != 0)
         return refuse(concat("cannot upload it: ", SDL_GetError()));
     cache.version = texture.version();
     entry->refusedVersion = 0;

@@ -44,6 +44,7 @@ private:
     std::shared_ptr<int> life_;  // its expiry tells cache entries that the renderer is gone
     int maxWidth_ = 0;
     int maxHeight_ = 0;
+    bool software_ = false;  // textures are surfaces in memory, written in place
     int uploads_ = 0;
     std::vector<std::uint8_t> native_;  // the converted pixels of one upload
 };
