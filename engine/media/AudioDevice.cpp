@@ -19,6 +19,10 @@ bool envIs(const char* name, std::string_view value) {
 
 } // namespace
 
+namespace {
+thread_local bool onOpeningThread = false;
+} // namespace
+
 AudioDevice& AudioDevice::instance() {
     static AudioDevice device;
     return device;
@@ -46,6 +50,7 @@ void AudioDevice::initInBackground(const Options& options) {
         device.openingFinished_ = false;
     }
     device.opener_ = std::thread([&device, sound, options] {
+        onOpeningThread = true;
         nameThisThread("audio-open");
         device.open(options);
         sound->openingThreadEnds();
@@ -69,7 +74,10 @@ void AudioDevice::waitUntilOpened() const {
 
 const AudioDevice& AudioDevice::settled() const {
     // The opening thread itself reads the members as they are.
-    if (opener_.joinable() && opener_.get_id() != std::this_thread::get_id()) opener_.join();
+    if (onOpeningThread) return *this;
+    // A worker (a scene built in the background) may ask while the main thread does: one joins.
+    std::lock_guard lock(joining_);
+    if (opener_.joinable()) opener_.join();
     return *this;
 }
 

@@ -115,7 +115,7 @@ private:
     friend class VideoSound;
 
     AudioDevice();
-    // The device once an opening in the background is done (main thread: joins its thread).
+    // The device once an opening in the background is done (joins its thread; any thread).
     const AudioDevice& settled() const;
     AudioDevice& settled() { return const_cast<AudioDevice&>(std::as_const(*this).settled()); }
     // The installed default, made on first need; nullptr when none is linked in.
@@ -145,6 +145,7 @@ private:
 
     // An opening in the background: its thread, and whether it is done (for other threads).
     mutable std::thread opener_;
+    mutable std::mutex joining_;  // one thread joins the opener; the others wait on this
     mutable std::mutex openingMutex_;
     mutable std::condition_variable openingDone_;
     bool openingFinished_ = true;
