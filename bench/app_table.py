@@ -51,6 +51,8 @@ import sys
 import tempfile
 import time
 
+from app_process import stop
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -314,15 +316,6 @@ def start_in_real_time(argv, window):
     # Its own process group: xvfb-run, ended, leaves the app and the X server running.
     return subprocess.Popen(argv, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             start_new_session=True)
-
-
-def stop(proc):
-    os.killpg(proc.pid, signal.SIGTERM)
-    try:
-        proc.wait(5)
-    except subprocess.TimeoutExpired:
-        os.killpg(proc.pid, signal.SIGKILL)
-        proc.wait()
 
 
 def app_pid(proc, window):

@@ -25,12 +25,13 @@ the pacing wait included, so a frame over 16.7 ms is one shown late.
 Make a 1280x720 movie with tools/content/make_ar_movies.py --conditions DIR --size 1280x720.
 """
 import os
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+from app_process import stop
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OPENING_SECONDS = 3
@@ -161,12 +162,7 @@ def one_round(o, build, work):
     before, xb, t0 = thread_cpu(pid), thread_cpu(xvfb) if xvfb else {}, time.monotonic()
     time.sleep(o["seconds"])
     after, xa, seconds = thread_cpu(pid), thread_cpu(xvfb) if xvfb else {}, time.monotonic() - t0
-    os.killpg(proc.pid, signal.SIGTERM)
-    try:
-        proc.wait(5)
-    except subprocess.TimeoutExpired:
-        os.killpg(proc.pid, signal.SIGKILL)
-        proc.wait()
+    stop(proc)
 
     frames = read_frames(log)
     scene = [f for f in frames if f[3] == o["scene"]]
